@@ -1,0 +1,45 @@
+// The file system as the program sees it: every path is a Windows path text
+// ("c:\Program Files\x", "\x", "x"); only the port turns it into a host path.
+// Results are Windows error codes (0 = success), as the calls stood in for.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/WinError.h"
+
+namespace platform {
+
+struct DirEntry {
+  std::string name;  // as stored, letter case kept
+  bool isDirectory = false;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // GetFileAttributesA reporting the directory attribute. False for "".
+  virtual bool DirectoryExists(const std::string& path) const = 0;
+  virtual bool FileExists(const std::string& path) const = 0;
+  // CreateDirectoryA: one level; fails when it exists or the parent is missing.
+  virtual WinError CreateDirectory(const std::string& path) = 0;
+  // CreateFileA(CREATE_ALWAYS, no sharing) + one WriteFile + CloseHandle.
+  // Fewer bytes written than asked is a failure (disk full, size limit).
+  virtual WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) = 0;
+  // DeleteFileA: files only; a read-only file is refused.
+  virtual WinError DeleteFile(const std::string& path) = 0;
+  // MoveFileA: never replaces; fails when the new name exists in any case.
+  virtual WinError MoveFile(const std::string& from, const std::string& to) = 0;
+  // GetCurrentDirectoryA / SetCurrentDirectoryA.
+  virtual std::string GetCurrentDirectory() const = 0;
+  virtual WinError SetCurrentDirectory(const std::string& path) = 0;
+  // GetFullPathNameA: the absolute Windows form of a path text.
+  virtual std::string FullPath(const std::string& path) const = 0;
+  // The entries of a folder (without "." and ".."), for the folder dialog.
+  virtual WinError ListDirectory(const std::string& path, std::vector<DirEntry>& out) const = 0;
+  // The roots of the drives the machine has, such as "c:\".
+  virtual std::vector<std::string> LogicalDrives() const = 0;
+};
+
+}  // namespace platform

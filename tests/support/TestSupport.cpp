@@ -1,0 +1,73 @@
+#include "support/TestSupport.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "platform/posix/PosixHost.h"
+
+namespace testing_support {
+
+namespace {
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return out;
+}
+}  // namespace
+
+MemoryResourceStore& MemoryResourceStore::Add(const std::string& name, std::string bytes) {
+  blocks_[Upper(name)] = std::move(bytes);
+  return *this;
+}
+
+std::optional<platform::ResourceView> MemoryResourceStore::Find(std::string_view name) const {
+  auto it = blocks_.find(Upper(name));
+  if (it == blocks_.end()) return std::nullopt;
+  return platform::ResourceView{reinterpret_cast<const unsigned char*>(it->second.data()),
+                                it->second.size()};
+}
+
+void MachineTest::SetUp() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "tovra-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  root_ = tmpl;
+  host_ = platform::posix::MakeHost(root_, std::make_unique<MemoryResourceStore>());
+}
+
+void MachineTest::TearDown() {
+  host_ = platform::Host{};
+  // Tests leave read-only files behind; give write back so the tree can go.
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
+  }
+  std::filesystem::remove_all(root_, ec);
+  EXPECT_FALSE(std::filesystem::exists(root_)) << root_;
+}
+
+MemoryResourceStore& MachineTest::UseResources() {
+  auto store = std::make_unique<MemoryResourceStore>();
+  auto& ref = *store;
+  host_.resources = std::move(store);
+  return ref;
+}
+
+std::filesystem::path MachineTest::HostPath(const std::string& windowsPath) const {
+  return platform::posix::HostPathOf(root_, windowsPath).value_or(std::filesystem::path{});
+}
+
+std::string MachineTest::ReadHostFile(const std::string& windowsPath) const {
+  std::ifstream in(HostPath(windowsPath), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace testing_support
