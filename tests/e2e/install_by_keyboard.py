@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""Installs the edition with the built wizard under Xvfb, by keyboard alone,
+as a user would, and checks what lands on disk, in the registry store and in
+the shortcuts. Builds nothing itself: it is handed the built program and the
+payload files it carries.
+
+    install_by_keyboard.py --setup PATH --payload DIR --case success|readonly
+"""
+import argparse
+import os
+import pwd
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TARGET = ["Program Files", "Tovra", "VANTIRA"]
+WAIT = 60.0
+
+
+class Failure(Exception):
+    pass
+
+
+def run(cmd, env, check=True, timeout=WAIT):
+    done = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=timeout)
+    if check and done.returncode != 0:
+        raise Failure(f"{cmd[0]} failed ({done.returncode}): {done.stderr.strip()}")
+    return done.stdout
+
+
+def start_display(tmp):
+    """Xvfb on a display it picks itself, and a window manager for focus."""
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp", "-dpi", "96"],
+                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        raise Failure("Xvfb did not start")
+    env = dict(os.environ, DISPLAY=":" + number)
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return xvfb, wm, env
+
+
+def find_window(env, title, timeout=WAIT):
+    """The id of the visible window whose title is exactly `title`."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        out = run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
+                  env, check=False, timeout=10)
+        ids = out.split()
+        if ids:
+            return ids[-1]
+        time.sleep(0.2)
+    raise Failure(f"no window titled {title!r} appeared")
+
+
+def wait_gone(env, window, timeout=WAIT):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        out = run(["xdotool", "search", "--onlyvisible", "--name", "."], env, check=False, timeout=10)
+        if window not in out.split():
+            return
+        time.sleep(0.2)
+    raise Failure(f"window {window} did not close")
+
+
+def keys(env, window, *names):
+    """Activates the window, then types the keys one after another."""
+    run(["xdotool", "windowactivate", "--sync", window], env, check=False)
+    time.sleep(0.3)
+    for name in names:
+        run(["xdotool", "key", "--clearmodifiers", name], env)
+        time.sleep(0.25)
+
+
+def accept_licence(env):
+    licence = find_window(env, "Licence agreement")
+    # The text has the focus; Tab skips the disabled "&Next" to "C&ancel",
+    # then to the chosen "Do not accept"; an arrow chooses "Accept", and
+    # Enter from a radio button presses "&Next".
+    keys(env, licence, "Tab", "Tab", "Left", "Return")
+    wait_gone(env, licence)
+
+
+def memo_text(env, main):
+    """The main window's text area, copied as a user would: focus, select, copy."""
+    keys(env, main, "Tab", "ctrl+a", "ctrl+c")
+    return run(["xclip", "-o", "-selection", "clipboard"], env, check=False, timeout=10)
+
+
+def machine_paths(tmp):
+    root = os.path.join(tmp, "xdg", "tovra-setup")
+    login = pwd.getpwuid(os.getuid()).pw_name
+    users = os.path.join(root, "drive_c", "users", login)
+    return {
+        "root": root,
+        "target": os.path.join(root, "drive_c", *TARGET),
+        "desktop": os.path.join(users, "Desktop"),
+        "programs": os.path.join(users, "Start Menu", "Programs"),
+    }
+
+
+def payload_files(payload_dir):
+    """Listed name -> bytes, from the payload folder the program was built with."""
+    with open(os.path.join(payload_dir, "file.lst"), "rb") as f:
+        lines = f.read().decode("latin-1").split("\r\n")
+    names = [line for line in lines[:-2] if line and line != "file.lst"]
+    return {name: open(os.path.join(payload_dir, name), "rb").read() for name in names}
+
+
+def check_installed(paths, payload):
+    renamed = {"ruvodo.hu": "ruvodO.dll", "sorbix.hu": "SorbiX.dll"}
+    expected = {renamed.get(name.lower(), name): data for name, data in payload.items()}
+    present = sorted(os.listdir(paths["target"]))
+    if sorted(expected) != present:
+        raise Failure(f"target folder holds {present}, expected {sorted(expected)}")
+    for name, data in expected.items():
+        with open(os.path.join(paths["target"], name), "rb") as f:
+            if f.read() != data:
+                raise Failure(f"{name} differs from the payload")
+
+
+def check_registry(paths):
+    with open(os.path.join(paths["root"], "HKEY_CURRENT_USER.reg"), "rb") as f:
+        text = f.read().decode("latin-1")
+    section = re.search(r"^\[HKEY_CURRENT_USER\\SOFTWARE\\Borland\\Locales\]\r?\n((?:.+\r?\n?)*)",
+                        text, re.MULTILINE | re.IGNORECASE)
+    value = '"c:\\\\Program Files\\\\Tovra\\\\VANTIRA\\\\ruvodO.exe"="DLL"'
+    if not section or value not in section.group(1):
+        raise Failure("the locale value is not in the registry store")
+
+
+def check_link(path, env):
+    if not os.path.isfile(path):
+        raise Failure(f"no shortcut at {path}")
+    info = run(["lnkinfo", path], env)
+    for field, want in (("Local path", "c:\\Program Files\\Tovra\\VANTIRA\\RuvodO.exe"),
+                        ("Working directory", "c:\\Program Files\\Tovra\\VANTIRA"),
+                        ("Command line arguments", " ")):
+        match = re.search(rf"^\s*{field}\s*:\s?(.*)$", info, re.MULTILINE)
+        if not match or match.group(1) != want:
+            raise Failure(f"{path}: {field} is {match.group(1) if match else None!r}, want {want!r}\n{info}")
+
+
+def case_success(env, tmp, setup, payload):
+    program = subprocess.Popen([setup], env=env)
+    try:
+        main = find_window(env, "Setup")
+        keys(env, main, "Return")            # "Next" holds the focus
+        accept_licence(env)
+        shortcuts = find_window(env, "Shorcut", timeout=120)
+        keys(env, shortcuts, "Return")       # "Yes", both boxes checked
+        wait_gone(env, shortcuts)
+        keys(env, main, "Return")            # "OK" is the one way left
+        if program.wait(timeout=WAIT) != 0:
+            raise Failure(f"the wizard ended with {program.returncode}")
+    finally:
+        if program.poll() is None:
+            program.kill()
+    paths = machine_paths(tmp)
+    check_installed(paths, payload)
+    check_registry(paths)
+    check_link(os.path.join(paths["desktop"], "RuvodO.lnk"), env)
+    check_link(os.path.join(paths["programs"], "Tovra", "RuvodO.lnk"), env)
+
+
+def case_readonly(env, tmp, setup, payload):
+    paths = machine_paths(tmp)
+    os.makedirs(paths["target"])
+    model = sorted(n for n in payload if n.lower().endswith(".def"))[0]
+    blocked = os.path.join(paths["target"], model)
+    with open(blocked, "wb") as f:
+        f.write(b"an earlier edition's data")
+    os.chmod(blocked, 0o444)
+    program = subprocess.Popen([setup], env=env)
+    try:
+        main = find_window(env, "Setup")
+        keys(env, main, "Return")
+        accept_licence(env)
+        time.sleep(2)
+        text = memo_text(env, main)
+        lines = [line for line in text.splitlines() if line.strip()]
+        want = ["Copy files to target folder...", "Errors encountered during copying.", "Setup failed."]
+        if lines != want:
+            raise Failure(f"text area reads {lines!r}, want {want!r}")
+        keys(env, main, "Return")            # Enter on the text area starts nothing
+        keys(env, main, "shift+Tab", "Return")  # back on "Exit", which ends the program
+        if program.wait(timeout=WAIT) != 0:
+            raise Failure(f"the wizard ended with {program.returncode}")
+    finally:
+        if program.poll() is None:
+            program.kill()
+    with open(blocked, "rb") as f:
+        if f.read() != b"an earlier edition's data":
+            raise Failure("the read-only file was changed")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--setup", required=True)
+    parser.add_argument("--payload", required=True)
+    parser.add_argument("--case", choices=["success", "readonly"], required=True)
+    args = parser.parse_args()
+    tmp = tempfile.mkdtemp(prefix="tovra-e2e-")
+    xvfb = wm = None
+    try:
+        xvfb, wm, env = start_display(tmp)
+        env.update(XDG_DATA_HOME=os.path.join(tmp, "xdg"), HOME=os.path.join(tmp, "home"),
+                   QT_QPA_PLATFORM="xcb")
+        os.makedirs(env["HOME"])
+        payload = payload_files(args.payload)
+        {"success": case_success, "readonly": case_readonly}[args.case](env, tmp, args.setup, payload)
+        print(f"e2e {args.case}: passed")
+        return 0
+    except Failure as failure:
+        print(f"e2e {args.case}: FAILED: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        for proc in (wm, xvfb):
+            if proc:
+                proc.send_signal(signal.SIGTERM)
+                proc.wait(timeout=10)
+        subprocess.run(["chmod", "-R", "u+w", tmp])
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
