@@ -1,0 +1,302 @@
+#!/usr/bin/python3
+"""Draws the wizard's pictures into assets/: the banner, the window icon and
+the button glyphs. Run by hand after a change; the output is committed.
+
+    /usr/bin/python3 scripts/draw-assets.py [output-folder]
+
+Debian's python3-pil lives with the system interpreter, hence the shebang.
+Small pictures are pixel art in the 16 colours of the VGA palette; fuchsia is
+their transparent colour (a tRNS entry), as Windows glyphs use a key colour.
+"""
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+VGA = [
+    ("black", (0, 0, 0)), ("maroon", (128, 0, 0)), ("green", (0, 128, 0)),
+    ("olive", (128, 128, 0)), ("navy", (0, 0, 128)), ("purple", (128, 0, 128)),
+    ("teal", (0, 128, 128)), ("silver", (192, 192, 192)), ("gray", (128, 128, 128)),
+    ("red", (255, 0, 0)), ("lime", (0, 255, 0)), ("yellow", (255, 255, 0)),
+    ("blue", (0, 0, 255)), ("fuchsia", (255, 0, 255)), ("aqua", (0, 255, 255)),
+    ("white", (255, 255, 255)),
+]
+C = {name: index for index, (name, _) in enumerate(VGA)}
+CLEAR = C["fuchsia"]
+FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+
+
+# ---------------------------------------------------------------- 16 colours
+
+def palette_image(width, height):
+    img = Image.new("P", (width, height), CLEAR)
+    flat = []
+    for _, rgb in VGA:
+        flat.extend(rgb)
+    img.putpalette(flat)
+    return img
+
+
+def save_16(img, path):
+    """4-bit palette PNG whose key colour is transparent."""
+    alpha = bytes(0 if i == CLEAR else 255 for i in range(16))
+    img.save(path, bits=4, transparency=alpha, optimize=False)
+
+
+def from_rows(rows, keys):
+    img = palette_image(len(rows[0]), len(rows))
+    for y, row in enumerate(rows):
+        assert len(row) == img.width, (y, row)
+        for x, ch in enumerate(row):
+            if ch != ".":
+                img.putpixel((x, y), C[keys[ch]])
+    return img
+
+
+NEXT_ARROW = [
+    ".............",
+    "......K......",
+    "......KK.....",
+    "......KLK....",
+    "KKKKKKKLLK...",
+    "KLLLLLLLLLK..",
+    "KLGGGGGGGGGK.",
+    "KGGGGGGGGGK..",
+    "KKKKKKKGGK...",
+    "......KGK....",
+    "......KK.....",
+    "......K......",
+    ".............",
+]
+
+
+def next_arrow():
+    return from_rows(NEXT_ARROW, {"K": "black", "L": "lime", "G": "green"})
+
+
+def cross(draw, ox, oy, body, shade):
+    """A red cross of two thick strokes, with a shade below-right."""
+    for dx, fill in ((1, shade), (0, body)):
+        draw.line([(ox + 4 + dx, oy + 4 + dx), (ox + 13 + dx, oy + 13 + dx)], fill=fill, width=3)
+        draw.line([(ox + 13 + dx, oy + 4 + dx), (ox + 4 + dx, oy + 13 + dx)], fill=fill, width=3)
+
+
+def cross_outline(img, ox, oy, edge, light):
+    """The grey outline of the cross: the edge of its shape, embossed."""
+    mask = palette_image(18, 18)
+    cross(ImageDraw.Draw(mask), 0, 0, C["black"], C["black"])
+    inside = {(x, y) for y in range(18) for x in range(18) if mask.getpixel((x, y)) != CLEAR}
+
+    def is_edge(x, y):
+        return (x, y) in inside and any(
+            (x + dx, y + dy) not in inside for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+
+    for (x, y) in inside:
+        if is_edge(x, y) and x + 1 < 18 and y + 1 < 18:
+            img.putpixel((ox + x + 1, oy + y + 1), light)
+    for (x, y) in inside:
+        if is_edge(x, y):
+            img.putpixel((ox + x, oy + y), edge)
+
+
+def cancel_pair():
+    img = palette_image(36, 18)
+    cross(ImageDraw.Draw(img), 0, 0, C["red"], C["maroon"])
+    cross_outline(img, 18, 0, C["gray"], C["white"])
+    return img
+
+
+def stock_cancel():
+    img = palette_image(18, 18)
+    cross(ImageDraw.Draw(img), 0, 0, C["red"], C["maroon"])
+    return img
+
+
+def stock_ok():
+    img = palette_image(18, 18)
+    draw = ImageDraw.Draw(img)
+    for dx, fill in ((1, C["green"]), (0, C["lime"])):
+        draw.line([(3 + dx, 9 + dx), (7 + dx, 13 + dx), (15 + dx, 4 + dx)], fill=fill, width=3)
+    return img
+
+
+def stock_no():
+    img = palette_image(18, 18)
+    draw = ImageDraw.Draw(img)
+    draw.ellipse([2, 2, 16, 16], outline=C["maroon"], width=3)
+    draw.ellipse([1, 1, 15, 15], outline=C["red"], width=3)
+    draw.line([(4, 4), (12, 12)], fill=C["red"], width=3)
+    return img
+
+
+def floppy(draw, x, y, body, edge):
+    s = 16
+    draw.polygon([(x, y), (x + s - 3, y), (x + s, y + 3), (x + s, y + s), (x, y + s)],
+                 fill=body, outline=edge)
+    draw.rectangle([x + 4, y, x + 11, y + 5], fill=C["silver"], outline=edge)
+    draw.rectangle([x + 8, y + 1, x + 9, y + 4], fill=edge)
+    draw.rectangle([x + 3, y + 8, x + 13, y + s - 1], fill=C["white"], outline=edge)
+    draw.line([(x + 5, y + 10), (x + 11, y + 10)], fill=C["navy"])
+    draw.line([(x + 5, y + 12), (x + 10, y + 12)], fill=C["navy"])
+
+
+ARROW_32 = [
+    "....KK......",
+    "....KRK.....",
+    "....KRRK....",
+    "KKKKKRRRK...",
+    "KRRRRRRRRK..",
+    "KRRRRRRRRRK.",
+    "KMRRRRRRRRRK",
+    "KMMMMMRRRRK.",
+    "KKKKKMRRMK..",
+    "....KMRMK...",
+    "....KMMK....",
+    "....KMK.....",
+    "....KK......",
+]
+
+
+def window_icon():
+    img = palette_image(32, 32)
+    draw = ImageDraw.Draw(img)
+    floppy(draw, 1, 1, C["blue"], C["navy"])
+    floppy(draw, 8, 8, C["black"], C["gray"])
+    arrow = from_rows(ARROW_32, {"K": "black", "R": "red", "M": "maroon"})
+    for y in range(arrow.height):
+        for x in range(arrow.width):
+            px = arrow.getpixel((x, y))
+            if px != CLEAR:
+                img.putpixel((20 + x, 18 + y), px)
+    return img
+
+
+# ---------------------------------------------------------------- the banner
+
+SCALE = 3  # drawn large, then reduced, for smooth edges
+
+
+def S(*values):
+    return [int(v * SCALE) for v in values]
+
+
+def font(name, size):
+    return ImageFont.truetype(os.path.join(FONT_DIR, name), size * SCALE)
+
+
+def gradient(width, height, top, bottom):
+    img = Image.new("RGB", (width, height))
+    draw = ImageDraw.Draw(img)
+    for y in range(height):
+        t = y / (height - 1)
+        draw.line([(0, y), (width, y)],
+                  fill=tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)))
+    return img
+
+
+def control_panel(draw):
+    draw.rounded_rectangle(S(10, 14, 118, 134), radius=4 * SCALE, fill=(188, 190, 196),
+                           outline=(90, 92, 100), width=2 * SCALE)
+    draw.rectangle(S(17, 21, 111, 127), fill=(24, 110, 58), outline=(12, 60, 30), width=SCALE)
+    traces = [[(22, 40), (50, 40), (58, 48), (100, 48)], [(22, 60), (40, 60), (48, 70), (104, 70)],
+              [(30, 26), (30, 36)], [(76, 26), (76, 44)], [(60, 80), (60, 108)],
+              [(88, 80), (88, 96), (104, 96)], [(24, 92), (50, 92)]]
+    for trace in traces:
+        draw.line([tuple(S(*p)) for p in trace], fill=(205, 170, 70), width=SCALE)
+    chips = [(36, 28, 62, 38), (64, 54, 96, 66), (24, 74, 50, 86)]
+    for x0, y0, x1, y1 in chips:
+        for px in range(x0 + 2, x1 - 1, 3):
+            draw.line(S(px, y0 - 2, px, y1 + 2), fill=(200, 200, 205), width=SCALE)
+        draw.rectangle(S(x0, y0, x1, y1), fill=(28, 28, 32))
+        draw.ellipse(S(x0 + 1, y0 + 1, x0 + 3, y0 + 3), fill=(90, 90, 95))
+    for cx, cy in ((84, 30), (96, 30), (70, 92)):
+        draw.ellipse(S(cx - 4, cy - 4, cx + 4, cy + 4), fill=(40, 70, 160), outline=(200, 200, 220),
+                     width=SCALE)
+    draw.rectangle(S(22, 110, 106, 122), fill=(30, 150, 60), outline=(10, 60, 25), width=SCALE)
+    for sx in range(27, 104, 9):
+        draw.ellipse(S(sx - 3, 113, sx + 3, 119), fill=(200, 200, 200), outline=(80, 80, 80))
+        draw.line(S(sx - 2, 116, sx + 2, 116), fill=(60, 60, 60), width=SCALE)
+    draw.ellipse(S(98, 100, 104, 106), fill=(240, 60, 40))
+
+
+def keypad(draw):
+    draw.rounded_rectangle(S(128, 22, 202, 132), radius=6 * SCALE, fill=(236, 230, 212),
+                           outline=(110, 104, 90), width=2 * SCALE)
+    draw.rectangle(S(136, 30, 194, 46), fill=(120, 170, 110), outline=(60, 80, 60), width=SCALE)
+    draw.text(tuple(S(140, 32)), "ARMED", font=font("DejaVuSansMono-Bold.ttf", 10),
+              fill=(30, 50, 30))
+    labels = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"]
+    keyfont = font("DejaVuSans-Bold.ttf", 9)
+    for i, label in enumerate(labels):
+        col, row = i % 3, i // 3
+        x0, y0 = 137 + col * 20, 53 + row * 19
+        draw.rounded_rectangle(S(x0, y0, x0 + 16, y0 + 14), radius=2 * SCALE,
+                               fill=(250, 250, 246), outline=(120, 116, 100), width=SCALE)
+        draw.text(tuple(S(x0 + 8, y0 + 7)), label, font=keyfont, fill=(40, 40, 60), anchor="mm")
+
+
+def arrow(draw, tail, head, colour):
+    (x0, y0), (x1, y1) = tail, head
+    length = ((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
+    ux, uy = (x1 - x0) / length, (y1 - y0) / length
+    px, py = -uy, ux
+    shaft, barb, tip = 4.5, 10.0, 15.0
+    bx, by = x1 - ux * tip, y1 - uy * tip
+    points = [(x0 + px * shaft, y0 + py * shaft), (bx + px * shaft, by + py * shaft),
+              (bx + px * barb, by + py * barb), (x1, y1), (bx - px * barb, by - py * barb),
+              (bx - px * shaft, by - py * shaft), (x0 - px * shaft, y0 - py * shaft)]
+    draw.polygon([tuple(S(*p)) for p in points], fill=colour, outline=(120, 60, 0))
+
+
+def computer(draw):
+    draw.rectangle(S(56, 160, 158, 232), fill=(214, 210, 198), outline=(90, 88, 80), width=2 * SCALE)
+    draw.rectangle(S(64, 167, 150, 222), fill=(0, 0, 128), outline=(40, 40, 40), width=SCALE)
+    draw.rectangle(S(70, 173, 128, 203), fill=(192, 192, 192), outline=(255, 255, 255), width=SCALE)
+    draw.rectangle(S(71, 174, 127, 179), fill=(0, 0, 168))
+    for y in (185, 191, 197):
+        draw.line(S(75, y, 118, y), fill=(0, 0, 0), width=SCALE)
+    draw.rectangle(S(96, 232, 118, 238), fill=(170, 166, 154), outline=(90, 88, 80), width=SCALE)
+    draw.rectangle(S(40, 238, 174, 262), fill=(220, 216, 204), outline=(90, 88, 80), width=2 * SCALE)
+    draw.rectangle(S(116, 246, 160, 250), fill=(40, 40, 40))
+    draw.rectangle(S(50, 245, 60, 255), fill=(60, 200, 80), outline=(50, 50, 50), width=SCALE)
+
+
+def lettering(img):
+    text = "RuvodO"
+    face = font("DejaVuSans-Bold.ttf", 30)
+    shadow = Image.new("L", img.size, 0)
+    ImageDraw.Draw(shadow).text(tuple(S(106 + 2, 289 + 2)), text, font=face, fill=200,
+                                anchor="mm")
+    shadow = shadow.filter(ImageFilter.GaussianBlur(2 * SCALE))
+    img.paste((0, 0, 40), (0, 0), shadow)
+    ImageDraw.Draw(img).text(tuple(S(106, 289)), text, font=face, fill=(255, 255, 255),
+                             anchor="mm", stroke_width=SCALE, stroke_fill=(0, 40, 140))
+
+
+def banner():
+    img = gradient(212 * SCALE, 312 * SCALE, (18, 42, 110), (120, 170, 230))
+    draw = ImageDraw.Draw(img)
+    control_panel(draw)
+    keypad(draw)
+    orange = (255, 176, 32)
+    arrow(draw, (46, 136), (84, 158), orange)
+    arrow(draw, (176, 136), (134, 158), orange)
+    computer(draw)
+    lettering(img)
+    return img.resize((212, 312), Image.LANCZOS)
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+    os.makedirs(out, exist_ok=True)
+    banner().save(os.path.join(out, "banner.jpg"), "JPEG", quality=90, progressive=False,
+                  optimize=False, subsampling=0)
+    for name, picture in (("icon.png", window_icon()), ("next.png", next_arrow()),
+                          ("cancel-pair.png", cancel_pair()), ("stock-ok.png", stock_ok()),
+                          ("stock-cancel.png", stock_cancel()), ("stock-no.png", stock_no())):
+        save_16(picture, os.path.join(out, name))
+
+
+if __name__ == "__main__":
+    main()
