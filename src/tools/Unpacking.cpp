@@ -1,0 +1,95 @@
+// Unpacking of the payload: every file line of the embedded file list is
+// written from its resource into the target folder, under the gauge.
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+#include "tools/MyTools.h"
+
+namespace tools {
+
+namespace {
+
+// The counters of the unpacking are 16-bit unsigned: this is their ceiling,
+// both for the number of file lines and for the length of one line.
+constexpr std::size_t kCounterMax = 65535;
+
+// The text up to and including the last backslash or colon ("" when none),
+// as the resource name and the file name keep their own letter case.
+std::string FolderPartOf(const std::string& fileName) {
+  const std::size_t last = fileName.find_last_of("\\:");
+  return last == std::string::npos ? std::string{} : fileName.substr(0, last + 1);
+}
+
+// The gauge holds an int; a list longer than that cannot be held in memory
+// anyway, and the counter check refuses it after the gauge has been set.
+int GaugeMaxFor(std::size_t lineCount) {
+  const std::size_t held = std::min<std::size_t>(lineCount, std::numeric_limits<int>::max());
+  return static_cast<int>(held) - 1;
+}
+
+// Writes the file lines in order; false at the first that fails. A line
+// beyond the length counter is a failure that skips the delete of the list
+// copy, so it is reported apart from a failed write.
+enum class LoopEnd { kDone, kFileFailed, kLineTooLong };
+
+LoopEnd WriteFileLines(const platform::Host& host, const std::string& prefix,
+                       const StringList& lines, std::size_t fileCount, Gauge& gauge) {
+  for (std::size_t i = 0; i < fileCount; ++i) {
+    const std::string& line = lines[i];
+    if (line.size() > kCounterMax) return LoopEnd::kLineTooLong;
+    if (!ExtractResourceToFile(host, *host.resources, prefix, ResourceNameOf(line), line)) {
+      return LoopEnd::kFileFailed;
+    }
+    gauge.SetProgress(gauge.Progress() + 1);
+  }
+  return LoopEnd::kDone;
+}
+
+bool UnpackGuarded(const platform::Host& host, const std::string& prefix, Gauge& gauge) {
+  StringList lines;
+  LoadResourceLines(host, "file_lst", lines);
+  gauge.SetProgress(0);
+  gauge.SetMaxValue(GaugeMaxFor(lines.size()));  // -1 for an empty list: refused
+  if (lines.empty() || lines.size() - 1 > kCounterMax) return false;
+
+  const LoopEnd end = WriteFileLines(host, prefix, lines, lines.size() - 1, gauge);
+  if (end == LoopEnd::kLineTooLong) return false;
+  // The list names itself, so the loop may have left a copy; whatever stands
+  // under that name goes, written by this call or not.
+  host.files->DeleteFile(prefix + "file.lst");
+  return end == LoopEnd::kDone;
+}
+
+}  // namespace
+
+bool UnpackFileList(const platform::Host& host, const std::string& folder, Gauge& gauge) {
+  try {
+    // Always one more backslash, even after a root such as "c:\": the file
+    // system reads the doubled one as one.
+    return UnpackGuarded(host, folder + "\\", gauge);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ExtractResourceToFile(const platform::Host& host, const platform::ResourceStore& module,
+                           const std::string& prefix, const std::string& resourceName,
+                           const std::string& fileName) {
+  try {
+    // The resource comes first, so a missing one leaves no folder behind.
+    const auto resource = module.Find(resourceName);
+    if (!resource) return false;
+    const std::string folder = FolderPartOf(fileName);
+    // Its outcome shows in the write: a folder not made is a path not found.
+    if (!folder.empty()) ForceDirectories(host, prefix + folder);
+    // Straight from the resource's memory, in one piece: no copy of the bytes.
+    return host.files->WriteNewFile(prefix + fileName, resource->data, resource->size) ==
+           platform::kErrorSuccess;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace tools
