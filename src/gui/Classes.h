@@ -1,0 +1,72 @@
+// The layer's basic vocabulary in the VCL's shape: the object root, event
+// handler types, shift states and the string list that memos, list boxes
+// and combo boxes hold.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gui {
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+};
+
+// Every handler receives the object that raised the event.
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+// Modifier keys as a bit set (ssShift | ssAlt ...).
+using TShiftState = unsigned;
+inline constexpr TShiftState ssShift = 1u << 0;
+inline constexpr TShiftState ssAlt = 1u << 1;
+inline constexpr TShiftState ssCtrl = 1u << 2;
+
+// Windows virtual-key codes for the keys the layer's keyboard rules know;
+// letters and digits are their upper-case ASCII codes ('A', '7').
+inline constexpr int VK_TAB = 0x09;
+inline constexpr int VK_RETURN = 0x0D;
+inline constexpr int VK_ESCAPE = 0x1B;
+inline constexpr int VK_SPACE = 0x20;
+inline constexpr int VK_LEFT = 0x25;
+inline constexpr int VK_UP = 0x26;
+inline constexpr int VK_RIGHT = 0x27;
+inline constexpr int VK_DOWN = 0x28;
+inline constexpr int VK_F4 = 0x73;
+
+// An ordered list of lines. Reading or writing past the end throws
+// tools::Exception("List index out of bounds (<index>)"), as the VCL does.
+class TStrings {
+ public:
+  int Count() const { return static_cast<int>(lines_.size()); }
+  const std::string& Strings(int index) const;
+  const std::string& operator[](int index) const { return Strings(index); }
+  void SetStrings(int index, std::string line);
+
+  void Clear();
+  int Add(std::string line);  // returns the new line's index
+  void Insert(int index, std::string line);
+  void Delete(int index);
+  void Assign(std::vector<std::string> lines);
+  const std::vector<std::string>& Lines() const { return lines_; }
+  // ASCII case-insensitive; -1 when absent.
+  int IndexOf(const std::string& line) const;
+
+  // Every line followed by CR LF, as TStrings.Text gives it.
+  std::string Text() const;
+  // Splits at CR LF, LF or a lone CR; a final line break adds no empty line.
+  void SetText(const std::string& text);
+
+  // Called after every change; the owning control mirrors the list with it.
+  std::function<void()> OnChange;
+
+ private:
+  void CheckIndex(int index, int limit) const;
+  void Changed();
+  std::vector<std::string> lines_;
+};
+
+}  // namespace gui

@@ -1,0 +1,106 @@
+// Colours, fonts and bitmaps as the VCL names them. Colours are TColor
+// values (0x00BBGGRR, system colours 0x80000000 | COLOR_xxx) so that form
+// code reads like the design it follows.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gui {
+
+using TColor = std::uint32_t;
+
+constexpr TColor RGB(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+constexpr unsigned GetRValue(TColor c) { return c & 0xFFu; }
+constexpr unsigned GetGValue(TColor c) { return (c >> 8) & 0xFFu; }
+constexpr unsigned GetBValue(TColor c) { return (c >> 16) & 0xFFu; }
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clMaroon = 0x000080;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clOlive = 0x008080;
+inline constexpr TColor clNavy = 0x800000;
+inline constexpr TColor clPurple = 0x800080;
+inline constexpr TColor clTeal = 0x808000;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clLime = 0x00FF00;
+inline constexpr TColor clYellow = 0x00FFFF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clFuchsia = 0xFF00FF;
+inline constexpr TColor clAqua = 0xFFFF00;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clMoneyGreen = 0xC0DCC0;
+inline constexpr TColor clSkyBlue = 0xF0CAA6;  // red 166, green 202, blue 240
+inline constexpr TColor clCream = 0xF0FBFF;
+inline constexpr TColor clMedGray = 0xA4A0A0;
+
+inline constexpr TColor clSystemColor = 0x80000000;
+inline constexpr TColor clActiveCaption = clSystemColor | 2;
+inline constexpr TColor clInactiveCaption = clSystemColor | 3;
+inline constexpr TColor clWindow = clSystemColor | 5;
+inline constexpr TColor clWindowText = clSystemColor | 8;
+inline constexpr TColor clCaptionText = clSystemColor | 9;
+inline constexpr TColor clHighlight = clSystemColor | 13;
+inline constexpr TColor clHighlightText = clSystemColor | 14;
+inline constexpr TColor clBtnFace = clSystemColor | 15;
+inline constexpr TColor clBtnShadow = clSystemColor | 16;
+inline constexpr TColor clGrayText = clSystemColor | 17;
+inline constexpr TColor clBtnText = clSystemColor | 18;
+inline constexpr TColor clBtnHighlight = clSystemColor | 20;
+
+// A system colour resolved with the classic Windows scheme; others unchanged.
+TColor ColorToRGB(TColor color);
+
+using TFontStyles = unsigned;
+inline constexpr TFontStyles fsBold = 1u << 0;
+inline constexpr TFontStyles fsItalic = 1u << 1;
+inline constexpr TFontStyles fsUnderline = 1u << 2;
+inline constexpr TFontStyles fsStrikeOut = 1u << 3;
+
+inline constexpr int DEFAULT_CHARSET = 1;
+inline constexpr int EASTEUROPE_CHARSET = 238;  // Windows code page 1250
+
+// Height as the VCL gives it: negative = character height in pixels
+// (-11 is 8 points at 96 dpi), positive = cell height.
+struct TFont {
+  std::string Name = "MS Sans Serif";
+  int Height = -11;
+  TColor Color = clWindowText;
+  TFontStyles Style = 0;
+  int Charset = DEFAULT_CHARSET;
+
+  // The character height in pixels the backend asks its font system for.
+  int PixelHeight() const;
+  bool operator==(const TFont&) const = default;
+};
+
+// The installed family a Windows font name is drawn with here
+// ("MS Sans Serif" -> "DejaVu Sans", "Courier New" -> "DejaVu Sans Mono").
+std::string HostFontFamily(const std::string& windowsName);
+
+// Pixels as 0xAARRGGBB, rows top to bottom.
+class TBitmap {
+ public:
+  TBitmap() = default;
+  TBitmap(int width, int height, std::vector<std::uint32_t> pixels);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+  std::uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+  const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+
+  // JPEG goes through libjpeg; other formats (PNG, BMP) through the
+  // backend's decoder. Throws tools::Exception when the bytes are no picture.
+  static TBitmap FromBytes(std::string_view bytes);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace gui

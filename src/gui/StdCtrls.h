@@ -1,0 +1,214 @@
+// The standard controls: push button, edit, memo, label, group box, check
+// box, radio button, list box and combo box.
+#pragma once
+#include <string>
+
+#include "gui/Controls.h"
+
+namespace gui {
+
+// Modal results, as the VCL numbers them.
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
+inline constexpr TModalResult mrAbort = 3;
+inline constexpr TModalResult mrRetry = 4;
+inline constexpr TModalResult mrIgnore = 5;
+inline constexpr TModalResult mrYes = 6;
+inline constexpr TModalResult mrNo = 7;
+
+class TButton : public TWinControl {
+ public:
+  explicit TButton(TWinControl* parent);
+
+  // Enter presses the default button from a control that is not a button.
+  bool Default() const { return default_; }
+  void SetDefault(bool value) { default_ = value; }
+  // Esc presses the cancel button.
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool value) { cancel_ = value; }
+  // Set on the form before OnClick runs; ends a modal showing afterwards.
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult value) { modalResult_ = value; }
+
+  void Click() override;
+
+ protected:
+  TButton(TWinControl* parent, ControlKind kind);
+
+ private:
+  bool default_ = false;
+  bool cancel_ = false;
+  TModalResult modalResult_ = mrNone;
+};
+
+class TEdit : public TWinControl {
+ public:
+  explicit TEdit(TWinControl* parent);
+
+  const std::string& Text() const override;
+  void SetText(const std::string& text) override;
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool value);
+
+  int SelStart() const;
+  int SelLength() const;
+  void SetSelStart(int start);
+  void SetSelLength(int length);
+  void SelectAll();
+
+  // After every change of the text, by the user or by SetText.
+  TNotifyEvent OnChange;
+
+ private:
+  friend class ControlPeer;
+  void TextEdited(const std::string& text);
+  bool readOnly_ = false;
+};
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// A multi-line text area. It keeps Enter (while WantReturns) and Esc for
+// itself: neither acts on the form's buttons while it has the focus.
+class TMemo : public TWinControl {
+ public:
+  explicit TMemo(TWinControl* parent);
+  ~TMemo() override;
+
+  TStrings& Lines() { return lines_; }
+  const TStrings& Lines() const { return lines_; }
+  const std::string& Text() const override;
+  void SetText(const std::string& text) override { lines_.SetText(text); }
+
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool value);
+  TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle value);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+  bool WantReturns() const { return wantReturns_; }
+  void SetWantReturns(bool value) { wantReturns_ = value; }
+
+  // The first line shown (the scroll position), kept between showings.
+  int TopLine() const;
+
+ private:
+  friend class ControlPeer;
+  void LinesEdited(const std::string& text);
+  TStrings lines_;
+  mutable std::string textCache_;
+  TAlignment alignment_ = taLeftJustify;
+  bool readOnly_ = false;
+  TScrollStyle scrollBars_ = ssNone;
+  bool wordWrap_ = true;
+  bool wantReturns_ = true;
+};
+
+// Text on the form; "&" marks an access key that focuses FocusControl.
+class TLabel : public TGraphicControl {
+ public:
+  explicit TLabel(TWinControl* parent);
+
+  TWinControl* FocusControl() const { return focusControl_; }
+  void SetFocusControl(TWinControl* control) { focusControl_ = control; }
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool value);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+
+ private:
+  TWinControl* focusControl_ = nullptr;
+  TAlignment alignment_ = taLeftJustify;
+  bool transparent_ = false;
+  bool wordWrap_ = false;
+};
+
+// A framed box with a caption; radio buttons in it form one group.
+class TGroupBox : public TWinControl {
+ public:
+  explicit TGroupBox(TWinControl* parent);
+  TRect ClientRect() const override;
+};
+
+class TCheckBox : public TWinControl {
+ public:
+  explicit TCheckBox(TWinControl* parent);
+
+  bool Checked() const { return checked_; }
+  // Runs OnClick when the state changes, as the VCL does.
+  void SetChecked(bool value);
+  void Click() override;  // toggles, as a mouse click does
+
+ private:
+  friend class ControlPeer;
+  bool checked_ = false;
+};
+
+// Radio buttons with the same parent form one group: checking one clears
+// the others. OnClick runs when a button becomes checked, and only then.
+class TRadioButton : public TWinControl {
+ public:
+  explicit TRadioButton(TWinControl* parent);
+
+  bool Checked() const { return checked_; }
+  void SetChecked(bool value);
+  void Click() override;  // checks it, as a mouse click does
+
+ private:
+  friend class ControlPeer;
+  bool checked_ = false;
+};
+
+class TListBox : public TWinControl {
+ public:
+  explicit TListBox(TWinControl* parent);
+  ~TListBox() override;
+
+  TStrings& Items() { return items_; }
+  const TStrings& Items() const { return items_; }
+  // -1 when nothing is selected; setting it out of range throws
+  // tools::Exception("List index out of bounds (<index>)").
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int index);
+
+  TNotifyEvent OnDblClick;
+
+ private:
+  friend class ControlPeer;
+  void ItemsChanged();
+  TStrings items_;
+  int itemIndex_ = -1;
+};
+
+enum TComboBoxStyle { csDropDown, csDropDownList };
+
+class TComboBox : public TWinControl {
+ public:
+  explicit TComboBox(TWinControl* parent);
+  ~TComboBox() override;
+
+  TStrings& Items() { return items_; }
+  const TStrings& Items() const { return items_; }
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int index);
+  TComboBoxStyle Style() const { return style_; }
+  void SetStyle(TComboBoxStyle style);
+
+  // When the user picks another item (not when the program sets ItemIndex).
+  TNotifyEvent OnChange;
+
+ private:
+  friend class ControlPeer;
+  void ItemsChanged();
+  void UserPicked(int index);
+  TStrings items_;
+  int itemIndex_ = -1;
+  TComboBoxStyle style_ = csDropDownList;
+};
+
+}  // namespace gui
