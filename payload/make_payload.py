@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""Build-time tool for the setup program's payload.
+
+It reads the resource script (Setup.rc, `NAME RCDATA "file"` lines), checks
+it against the file list it embeds as FILE_LST, makes deterministic
+stand-ins of the edition's payload files when the real ones are absent, and
+writes the assembler source that carries every resource inside the
+executable together with a sorted index of upper-case names.
+
+    make_payload.py files --script Setup.rc
+    make_payload.py standin-names
+    make_payload.py standins --out DIR
+    make_payload.py check --script Setup.rc --search DIR [--search DIR ...]
+    make_payload.py assemble --script Setup.rc --search DIR [...] --out payload.S
+
+A failed check prints every problem and exits with status 1, so the build
+stops before an edition with a hole in its payload can be linked.
+"""
+
+import argparse
+import hashlib
+import os
+import re
+import sys
+
+# The edition's payload files and their exact sizes; file.lst is the only
+# listed file that is kept in the source tree.
+STAND_INS = {
+    "RuvodO.cnt": 2216,
+    "RuvodO.exe": 933376,
+    "RUVODO.HLP": 277905,
+    "ruvodO.hu": 1163776,
+    "SorbiX.HU": 36864,
+    "VX-12.def": 65540,
+    "VX-24.def": 65540,
+    "VX-48P.def": 65540,
+    "VX240.def": 65540,
+}
+TEXT_STAND_INS = {"RuvodO.cnt"}
+
+LIST_RESOURCE = "FILE_LST"
+
+RESOURCE_LINE = re.compile(r'^\s*([A-Za-z_][A-Za-z0-9_]*)\s+RCDATA\s+"([^"]+)"\s*$')
+# Statements a Windows resource compiler needs and this build ignores.
+IGNORED_LINE = re.compile(r"^\s*(//.*|LANGUAGE\s.*|#pragma\s.*)?$")
+
+
+class CheckError(Exception):
+    """The payload is not fit to ship; the message lists every problem."""
+
+
+def upper_ascii(text):
+    # Resource names compare without regard to ASCII case only, as the
+    # lookup in the program does; other bytes stay as they are.
+    return "".join(chr(ord(c) - 32) if "a" <= c <= "z" else c for c in text)
+
+
+def resource_name_of(listed):
+    return "".join("_" if c in " -.\\" else c for c in listed)
+
+
+def split_lines(data):
+    """The program's splitting rule: CR LF, CR or LF end a line; NUL ends the text."""
+    lines, pos, end = [], 0, len(data)
+    while pos < end and data[pos] != 0:
+        start = pos
+        while pos < end and data[pos] not in (0, 0x0D, 0x0A):
+            pos += 1
+        lines.append(data[start:pos])
+        if pos < end and data[pos] == 0x0D:
+            pos += 1
+        if pos < end and data[pos] == 0x0A:
+            pos += 1
+    return lines
+
+
+def parse_script(path):
+    """[(line number, upper-case name, file)] in script order."""
+    script = os.path.basename(path)
+    try:
+        with open(path, encoding="utf-8") as handle:
+            text = handle.read().splitlines()
+    except OSError as err:
+        raise CheckError(f"cannot read the resource script {path}: {err.strerror}") from err
+    entries, problems = [], []
+    for number, line in enumerate(text, 1):
+        match = RESOURCE_LINE.match(line)
+        if match:
+            entries.append((number, upper_ascii(match.group(1)), match.group(2)))
+        elif not IGNORED_LINE.match(line):
+            problems.append(f'{script} line {number}: not a NAME RCDATA "file" line: {line.strip()}')
+    seen = {}
+    for number, name, _ in entries:
+        if name in seen:
+            problems.append(f"{script} line {number}: {name} is already defined on line {seen[name]}")
+        seen.setdefault(name, number)
+    if problems:
+        raise CheckError("\n".join(problems))
+    return entries
+
+
+def resolve(file_name, search):
+    """The first search folder's copy of a file the script names, or None."""
+    relative = file_name.replace("\\", "/")
+    for folder in search:
+        candidate = os.path.join(folder, relative)
+        if os.path.isfile(candidate):
+            return os.path.abspath(candidate)
+    return None
+
+
+def check(script_path, search):
+    """Checks the script and its list; returns [(name, host path)] sorted by name."""
+    script = os.path.basename(script_path)
+    entries = parse_script(script_path)
+    problems, resolved = [], {}
+    for number, name, file_name in entries:
+        path = resolve(file_name, search)
+        if path is None:
+            problems.append(f'{script} line {number}: file "{file_name}" of {name} not found in '
+                            + ", ".join(search))
+        else:
+            resolved[name] = path
+    names = {name for _, name, _ in entries}
+    if LIST_RESOURCE not in names:
+        problems.append(f"{script} defines no {LIST_RESOURCE}, the file list")
+    elif LIST_RESOURCE in resolved:
+        problems += check_list(resolved[LIST_RESOURCE], names, script)
+    if problems:
+        raise CheckError("\n".join(problems))
+    return sorted(resolved.items(), key=lambda item: item[0].encode("latin-1"))
+
+
+def check_list(list_path, names, script):
+    with open(list_path, "rb") as handle:
+        lines = split_lines(handle.read())
+    list_name = os.path.basename(list_path)
+    problems = []
+    # Every line but the last names a file; the last is the edition version.
+    for number, raw in enumerate(lines[:-1], 1):
+        listed = raw.decode("latin-1")
+        derived = upper_ascii(resource_name_of(listed))
+        if not listed:
+            problems.append(f"{list_name} line {number} is empty, which names no resource")
+        elif derived not in names:
+            problems.append(f'{list_name} line {number}: "{listed}" derives to {derived}, '
+                            f"which {script} does not define")
+    return problems
+
+
+def text_stand_in(name, size):
+    """A help contents file of CR LF lines, exactly `size` bytes long."""
+    base = os.path.splitext(name)[0]
+    lines = [f":Base {base}.hlp>main", f":Title {base}", f":Index {base}={base}.hlp",
+             "1 Stand-in contents, not the maker's file"]
+    body = "".join(line + "\r\n" for line in lines)
+    topic = 1
+    while True:
+        line = f"2 Topic {topic}=IDH_TOPIC_{topic:03d}\r\n"
+        if len(body) + len(line) + 3 > size:
+            break
+        body += line
+        topic += 1
+    filler = size - len(body)
+    body += ";" + "-" * (filler - 3) + "\r\n"
+    return body.encode("ascii")
+
+
+def binary_stand_in(name, size):
+    header = f"Tovra payload stand-in {name}, {size} bytes, not the maker's file\r\n".encode()
+    return header + hashlib.shake_256(name.encode()).digest(size - len(header))
+
+
+def make_stand_ins(out):
+    os.makedirs(out, exist_ok=True)
+    for name, size in STAND_INS.items():
+        make = text_stand_in if name in TEXT_STAND_INS else binary_stand_in
+        data = make(name, size)
+        assert len(data) == size, name
+        with open(os.path.join(out, name), "wb") as handle:
+            handle.write(data)
+
+
+def asm_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def assembler(resources, script_path):
+    out = [f"/* Made by make_payload.py from {os.path.basename(script_path)}; do not edit. */",
+           '\t.section .rodata.tovra_payload,"a",%progbits']
+    for number, (_, path) in enumerate(resources):
+        out += ["\t.balign 16", f".Ldata{number}:", f"\t.incbin {asm_string(path)}",
+                f".Lend{number}:"]
+    out.append('\t.section .rodata.tovra_payload_names,"a",%progbits')
+    for number, (name, _) in enumerate(resources):
+        out.append(f".Lname{number}:\t.asciz {asm_string(name)}")
+    # Pointers need load-time relocation in a position-independent program,
+    # so the index lives in the section that becomes read-only after it.
+    out += ['\t.section .data.rel.ro.tovra_payload_index,"aw",%progbits', "\t.balign 16",
+            "\t.globl tovra_resource_index", "\t.type tovra_resource_index, %object",
+            "tovra_resource_index:"]
+    for number in range(len(resources)):
+        out.append(f"\t.dc.a .Lname{number}, .Ldata{number}, .Lend{number} - .Ldata{number}")
+    out += ["\t.size tovra_resource_index, . - tovra_resource_index",
+            "\t.globl tovra_resource_count", "\t.type tovra_resource_count, %object",
+            "tovra_resource_count:", f"\t.dc.a {len(resources)}",
+            "\t.size tovra_resource_count, . - tovra_resource_count",
+            '\t.section .note.GNU-stack,"",%progbits', ""]
+    return "\n".join(out)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("command", choices=["files", "standin-names", "standins", "check", "assemble"])
+    parser.add_argument("--script")
+    parser.add_argument("--search", action="append", default=[])
+    parser.add_argument("--out")
+    args = parser.parse_args(argv)
+    try:
+        if args.command == "files":
+            print(";".join(file_name for _, _, file_name in parse_script(args.script)))
+        elif args.command == "standin-names":
+            print(";".join(STAND_INS))
+        elif args.command == "standins":
+            make_stand_ins(args.out)
+        else:
+            resources = check(args.script, args.search)
+            if args.command == "assemble":
+                with open(args.out, "w", encoding="utf-8") as handle:
+                    handle.write(assembler(resources, args.script))
+    except CheckError as err:
+        print(f"payload check failed:\n{err}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,61 @@
+// The small path and system-folder helpers: a file name without its
+// extension, the system folder, and making a folder with every level above.
+#include <string_view>
+
+#include "tools/Exception.h"
+#include "tools/MyTools.h"
+
+namespace tools {
+namespace {
+
+// MAX_PATH characters, as the system-folder call is asked for, plus the NUL.
+constexpr unsigned kMaxPath = 260;
+
+bool IsPathDelimiter(char c) { return c == '\\' || c == ':'; }
+
+// The text up to and including the last "\" or ":" (the VCL's
+// ExtractFilePath); "" when there is neither.
+std::string FolderPartOf(const std::string& path) {
+  const auto at = path.find_last_of("\\:");
+  return at == std::string::npos ? std::string() : path.substr(0, at + 1);
+}
+
+bool IsDriveName(const std::string& path) { return path.size() == 2 && path[1] == ':'; }
+
+}  // namespace
+
+std::string FileNameWithoutExt(const std::string& path) {
+  const auto nameAt = path.find_last_of("\\:");
+  const std::string name = nameAt == std::string::npos ? path : path.substr(nameAt + 1);
+  // The extension is looked for in the whole path, so a full stop in a
+  // folder name is passed by: the "\" after it ends the search first.
+  const auto last = path.find_last_of(".\\:");
+  if (last == std::string::npos || IsPathDelimiter(path[last])) return name;
+  const std::size_t extension = path.size() - last;
+  return name.substr(0, name.size() - extension);
+}
+
+std::string GetSystemDir(const platform::Host& host) {
+  char buffer[kMaxPath + 1] = {};
+  const unsigned length = host.system->GetSystemDirectory(buffer, kMaxPath);
+  // A length of MAX_PATH or more is the size the call would need, not a
+  // folder: the buffer holds nothing usable then, so it counts as failure.
+  if (length == 0 || length >= kMaxPath) return std::string();
+  return std::string(buffer, length);
+}
+
+void ForceDirectories(const platform::Host& host, const std::string& path) {
+  if (path.empty()) throw Exception("Unable to create directory");
+  // A run of separators counts as one on this file system, so "c:\x\\"
+  // is the folder "c:\x" and not a folder that is its own parent.
+  const std::string folder = path.substr(0, path.find_last_not_of('\\') + 1);
+  if (folder.empty() || IsDriveName(folder) || host.files->DirectoryExists(folder)) return;
+  const std::string parent = FolderPartOf(folder);
+  // "x:" inside a path is its own parent; a bare name has none and is made
+  // below the current folder.
+  if (parent == folder) return;
+  if (!parent.empty()) ForceDirectories(host, parent);
+  host.files->CreateDirectory(folder);
+}
+
+}  // namespace tools
