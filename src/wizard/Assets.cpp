@@ -1,0 +1,57 @@
+// Lays the files of assets/ into the program with the assembler's .incbin,
+// so that no multi-kilobyte array goes through the compiler.
+// TOVRA_ASSETS_DIR is the assets folder as a string literal (from CMake).
+#include "wizard/Assets.h"
+
+#ifndef TOVRA_ASSETS_DIR
+#error "TOVRA_ASSETS_DIR must name the assets folder"
+#endif
+
+// Each block: begin and end labels, hidden so that the static library's
+// users link to them without a dynamic relocation.
+#define TOVRA_ASSET(sym, file)                        \
+  asm(".section .rodata\n"                            \
+      ".balign 16\n"                                  \
+      ".globl tovra_asset_" #sym "_begin\n"           \
+      ".hidden tovra_asset_" #sym "_begin\n"          \
+      ".globl tovra_asset_" #sym "_end\n"             \
+      ".hidden tovra_asset_" #sym "_end\n"            \
+      "tovra_asset_" #sym "_begin:\n"                 \
+      ".incbin \"" TOVRA_ASSETS_DIR "/" file "\"\n"   \
+      "tovra_asset_" #sym "_end:\n"                   \
+      ".previous\n");                                 \
+  extern "C" const char tovra_asset_##sym##_begin[];  \
+  extern "C" const char tovra_asset_##sym##_end[];
+
+TOVRA_ASSET(banner, "banner.jpg")
+TOVRA_ASSET(icon, "icon.png")
+TOVRA_ASSET(next, "next.png")
+TOVRA_ASSET(cancel_pair, "cancel-pair.png")
+TOVRA_ASSET(stock_ok, "stock-ok.png")
+TOVRA_ASSET(stock_cancel, "stock-cancel.png")
+TOVRA_ASSET(stock_no, "stock-no.png")
+TOVRA_ASSET(licence_en, "licence-en.txt")
+TOVRA_ASSET(licence_pl, "licence-pl.txt")
+
+namespace wizard::assets {
+
+namespace {
+std::string_view Block(const char* begin, const char* end) {
+  return {begin, static_cast<std::string_view::size_type>(end - begin)};
+}
+}  // namespace
+
+#define TOVRA_ASSET_VIEW(fn, sym) \
+  std::string_view fn() { return Block(tovra_asset_##sym##_begin, tovra_asset_##sym##_end); }
+
+TOVRA_ASSET_VIEW(Banner, banner)
+TOVRA_ASSET_VIEW(WindowIcon, icon)
+TOVRA_ASSET_VIEW(NextArrow, next)
+TOVRA_ASSET_VIEW(CancelPair, cancel_pair)
+TOVRA_ASSET_VIEW(StockOk, stock_ok)
+TOVRA_ASSET_VIEW(StockCancel, stock_cancel)
+TOVRA_ASSET_VIEW(StockNo, stock_no)
+TOVRA_ASSET_VIEW(LicenceEnglish, licence_en)
+TOVRA_ASSET_VIEW(LicencePolish, licence_pl)
+
+}  // namespace wizard::assets
