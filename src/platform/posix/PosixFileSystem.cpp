@@ -1,0 +1,273 @@
+// The port's file system: Windows path texts resolved on the machine root,
+// with the Windows rules the program leans on (case-insensitive names,
+// read-only files that bind root, renames that never replace).
+#include "platform/posix/PosixFileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/posix/PosixError.h"
+#include "platform/posix/UniqueFd.h"
+
+namespace platform::posix {
+
+namespace {
+
+bool IsDirectoryAt(const std::string& host) {
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether the name exists, and what it is: a link is followed where it
+// leads somewhere, and taken as itself where it dangles.
+bool StatName(const std::string& host, struct stat& info) {
+  return ::stat(host.c_str(), &info) == 0 || ::lstat(host.c_str(), &info) == 0;
+}
+
+// The read-only attribute. Root's writes ignore the mode bits, so the port
+// checks the bit itself before it writes or deletes.
+bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
+
+// Windows refuses to delete or rename a file that another holds open
+// without sharing; the port's writers hold an exclusive flock while they
+// write. The lock is kept (in `lock`) until the change is made.
+WinError LockForChange(const std::string& host, UniqueFd& lock) {
+  lock.Reset(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!lock.Valid()) return kErrorSuccess;  // unreadable: the change itself will tell
+  if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    return kErrorSharingViolation;
+  }
+  return kErrorSuccess;
+}
+
+WinError WriteAll(int fd, const void* data, std::size_t size) {
+  const char* next = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t written = ::write(fd, next, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return WinErrorFromErrno(errno);
+    if (written == 0) return kErrorDiskFull;
+    next += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return kErrorSuccess;
+}
+
+// Opens an existing file for writing, or creates it; tells which.
+UniqueFd OpenForWrite(const std::string& host, bool& created) {
+  created = false;
+  UniqueFd fd(::open(host.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.Valid() || errno != ENOENT) return fd;
+  fd.Reset(::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+  created = fd.Valid();
+  return fd;
+}
+
+bool ListedBefore(const DirEntry& a, const DirEntry& b) {
+  std::string ka = FoldCase(a.name), kb = FoldCase(b.name);
+  return ka != kb ? ka < kb : a.name < b.name;
+}
+
+}  // namespace
+
+PosixFileSystem::PosixFileSystem(const std::filesystem::path& machineRoot) : drives_(machineRoot) {}
+
+std::optional<WinPath> PosixFileSystem::Parse(const std::string& path) const {
+  if (IsFullyQualified(path)) return ParseFullPath(path, {});
+  return ParseFullPath(path, GetCurrentDirectory());
+}
+
+WinError PosixFileSystem::Locate(const std::string& path, Located& out) const {
+  out = Located{};
+  auto parsed = Parse(path);
+  if (!parsed) return kErrorPathNotFound;
+  for (const auto& name : parsed->names) {
+    if (!IsValidName(name)) return kErrorInvalidName;
+  }
+  std::string folder = parsed->drive != 0 ? drives_.DriveRoot(parsed->drive) : std::string{};
+  if (folder.empty()) return kErrorPathNotFound;
+  out.trailingSeparator = parsed->trailingSeparator;
+  if (parsed->names.empty()) {
+    out.folder = folder;
+    out.folderExists = true;
+    out.exists = StatName(folder, out.info);
+    return kErrorSuccess;
+  }
+  bool found = true;
+  for (std::size_t i = 0; i + 1 < parsed->names.size(); ++i) {
+    const std::string& name = parsed->names[i];
+    if (found) {
+      folder = JoinHost(folder, names_.Find(folder, name).value_or(name));
+      found = IsDirectoryAt(folder);
+    } else {
+      folder = JoinHost(folder, name);
+    }
+  }
+  out.folder = std::move(folder);
+  out.givenName = parsed->names.back();
+  out.folderExists = found;
+  auto stored = found ? names_.Find(out.folder, out.givenName) : std::nullopt;
+  out.name = stored.value_or(out.givenName);
+  out.exists = stored && StatName(out.Host(), out.info);
+  return kErrorSuccess;
+}
+
+std::optional<std::string> PosixFileSystem::HostPathOf(const std::string& path) const {
+  Located target;
+  if (Locate(path, target) != kErrorSuccess) return std::nullopt;
+  return target.Host();
+}
+
+bool PosixFileSystem::DirectoryExists(const std::string& path) const {
+  Located target;
+  return Locate(path, target) == kErrorSuccess && target.IsDirectory();
+}
+
+bool PosixFileSystem::FileExists(const std::string& path) const {
+  Located target;
+  return Locate(path, target) == kErrorSuccess && target.exists && !target.IsDirectory() &&
+         !target.trailingSeparator;
+}
+
+WinError PosixFileSystem::CreateDirectory(const std::string& path) {
+  Located target;
+  if (WinError error = Locate(path, target)) return error;
+  if (!target.folderExists) return kErrorPathNotFound;
+  if (target.name.empty() || target.exists) return kErrorAlreadyExists;
+  if (::mkdir(target.Host().c_str(), 0777) != 0) return WinErrorFromErrno(errno);
+  names_.Added(target.folder, target.name);
+  return kErrorSuccess;
+}
+
+WinError PosixFileSystem::WriteNewFile(const std::string& path, const void* data,
+                                       std::size_t size) {
+  Located target;
+  if (WinError error = Locate(path, target)) return error;
+  if (!target.folderExists) return kErrorPathNotFound;
+  if (target.name.empty() || target.IsDirectory()) return kErrorAccessDenied;
+  if (target.trailingSeparator) return kErrorInvalidName;
+  return WriteOpened(target, data, size);
+}
+
+WinError PosixFileSystem::WriteOpened(const Located& target, const void* data,
+                                      std::size_t size) {
+  bool created = false;
+  UniqueFd fd = OpenForWrite(target.Host(), created);
+  if (!fd.Valid()) return WinErrorFromErrno(errno == EEXIST ? EACCES : errno);
+  if (created) names_.Added(target.folder, target.name);
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) return WinErrorFromErrno(errno);
+  if (!S_ISREG(info.st_mode) || (!created && IsReadOnly(info))) return kErrorAccessDenied;
+  // Lock before truncating, so that a file another writer holds keeps its bytes.
+  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return WinErrorFromErrno(errno);
+  if (!created && ::ftruncate(fd.Get(), 0) != 0) return WinErrorFromErrno(errno);
+  if (WinError error = WriteAll(fd.Get(), data, size)) return error;
+  return WinErrorFromErrno(fd.Close());
+}
+
+WinError PosixFileSystem::DeleteFile(const std::string& path) {
+  Located target;
+  if (WinError error = Locate(path, target)) return error;
+  if (!target.folderExists) return kErrorPathNotFound;
+  if (!target.exists) return kErrorFileNotFound;
+  if (target.name.empty() || target.IsDirectory() || IsReadOnly(target.info)) {
+    return kErrorAccessDenied;
+  }
+  if (target.trailingSeparator) return kErrorInvalidName;
+  UniqueFd lock;
+  if (WinError error = LockForChange(target.Host(), lock)) return error;
+  if (::unlink(target.Host().c_str()) != 0) return WinErrorFromErrno(errno);
+  names_.Removed(target.folder, target.name);
+  return kErrorSuccess;
+}
+
+WinError PosixFileSystem::MoveFile(const std::string& from, const std::string& to) {
+  Located source, dest;
+  if (WinError error = Locate(from, source)) return error;
+  if (WinError error = Locate(to, dest)) return error;
+  if (!source.folderExists || !dest.folderExists) return kErrorPathNotFound;
+  if (!source.exists) return kErrorFileNotFound;
+  if (source.name.empty() || dest.name.empty()) return kErrorAccessDenied;
+  // A name that differs from the source in letter case only is the source
+  // itself: Windows renames it to the new spelling.
+  bool sameEntry = dest.exists && dest.Host() == source.Host();
+  if (dest.exists && !sameEntry) return kErrorAlreadyExists;
+  if (sameEntry && dest.givenName == source.name) return kErrorSuccess;
+  dest.name = dest.givenName;
+  return RenameLocated(source, dest);
+}
+
+WinError PosixFileSystem::RenameLocated(const Located& from, const Located& to) {
+  UniqueFd lock;
+  if (!from.IsDirectory()) {
+    if (WinError error = LockForChange(from.Host(), lock)) return error;
+  }
+  std::string source = from.Host(), dest = to.Host();
+  // RENAME_NOREPLACE keeps "never replaces" true against a name made since
+  // the lookup; file systems without it get the plain rename.
+  int rc = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, dest.c_str(), RENAME_NOREPLACE);
+  if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) rc = ::rename(source.c_str(), dest.c_str());
+  if (rc != 0) return WinErrorFromErrno(errno);
+  names_.Removed(from.folder, from.name);
+  names_.Added(to.folder, to.name);
+  return kErrorSuccess;
+}
+
+std::string PosixFileSystem::GetCurrentDirectory() const {
+  std::error_code ec;
+  auto cwd = std::filesystem::current_path(ec);
+  return ec ? std::string{} : drives_.WindowsPathOf(cwd);
+}
+
+WinError PosixFileSystem::SetCurrentDirectory(const std::string& path) {
+  Located target;
+  if (WinError error = Locate(path, target)) return error;
+  if (!target.folderExists) return kErrorPathNotFound;
+  if (!target.exists) return kErrorFileNotFound;
+  if (!target.IsDirectory()) return kErrorPathNotFound;
+  if (::chdir(target.Host().c_str()) != 0) return WinErrorFromErrno(errno);
+  return kErrorSuccess;
+}
+
+std::string PosixFileSystem::FullPath(const std::string& path) const {
+  auto parsed = Parse(path);
+  return parsed ? FormatWinPath(*parsed) : std::string{};
+}
+
+WinError PosixFileSystem::ListDirectory(const std::string& path,
+                                        std::vector<DirEntry>& out) const {
+  out.clear();
+  Located target;
+  if (WinError error = Locate(path, target)) return error;
+  if (!target.IsDirectory()) return kErrorPathNotFound;
+  std::string folder = target.Host();
+  UniqueDir dir(::opendir(folder.c_str()));
+  if (!dir) return WinErrorFromErrno(errno);
+  while (const dirent* item = ::readdir(dir.get())) {
+    std::string name(item->d_name);
+    // A host name that a Windows path cannot spell is left out: "." and
+    // "..", and names with a backslash or a character Windows forbids.
+    if (name == "." || name == ".." || !IsValidName(name) ||
+        name.find('\\') != std::string::npos) {
+      continue;
+    }
+    bool isDirectory = item->d_type == DT_DIR;
+    if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
+      isDirectory = IsDirectoryAt(JoinHost(folder, name));
+    }
+    out.push_back(DirEntry{std::move(name), isDirectory});
+  }
+  std::sort(out.begin(), out.end(), ListedBefore);
+  return kErrorSuccess;
+}
+
+std::vector<std::string> PosixFileSystem::LogicalDrives() const { return {"c:\\", "z:\\"}; }
+
+}  // namespace platform::posix
