@@ -1,0 +1,38 @@
+// Small helpers the forms' constructors share: fonts as the designer sets
+// them and pictures decoded from the program's own assets.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "gui/Vcl.h"
+
+namespace wizard::design {
+
+// "MS Sans Serif" at a character height in pixels (VCL Height = -pixels).
+inline gui::TFont SansSerif(int pixels, gui::TColor color, gui::TFontStyles style = 0) {
+  gui::TFont font;
+  font.Name = "MS Sans Serif";
+  font.Height = -pixels;
+  font.Color = color;
+  font.Style = style;
+  return font;
+}
+
+// The licence texts' face: fixed pitch, Central European character set.
+inline gui::TFont CourierNew(int pixels) {
+  gui::TFont font;
+  font.Name = "Courier New";
+  font.Height = -pixels;
+  font.Color = gui::clWindowText;
+  font.Charset = gui::EASTEUROPE_CHARSET;
+  return font;
+}
+
+inline gui::TBitmap Picture(std::string_view bytes) { return gui::TBitmap::FromBytes(bytes); }
+
+// Places a control as the designer left it.
+inline void Place(gui::TControl& control, int left, int top, int width, int height) {
+  control.SetBounds(left, top, width, height);
+}
+
+}  // namespace wizard::design

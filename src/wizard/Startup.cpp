@@ -1,0 +1,27 @@
+// Start-up's share of the wizard: stock glyphs and the four windows.
+#include "wizard/Startup.h"
+
+#include "gui/Buttons.h"
+#include "wizard/Assets.h"
+#include "wizard/Design.h"
+#include "wizard/Licencja.h"
+#include "wizard/LicencjaE.h"
+#include "wizard/Unit2.h"
+#include "wizard/Unit3.h"
+
+namespace wizard {
+
+void RegisterStockGlyphs() {
+  gui::RegisterStockGlyph(gui::bkOK, design::Picture(assets::StockOk()));
+  gui::RegisterStockGlyph(gui::bkCancel, design::Picture(assets::StockCancel()));
+  gui::RegisterStockGlyph(gui::bkNo, design::Picture(assets::StockNo()));
+}
+
+void CreateWizardForms(gui::TApplication& application, const platform::Host& host) {
+  application.CreateForm<TForm2>(host);
+  application.CreateForm<TForm3>(host);
+  application.CreateForm<TFormLicencja>();
+  application.CreateForm<TFormLicencjaE>();
+}
+
+}  // namespace wizard

@@ -1,0 +1,197 @@
+// The main wizard window: its design, its caption and edition version taken
+// at creation, the welcome text written at its first showing, and the two
+// buttons that close it.
+#include "wizard/Unit2.h"
+
+#include "tools/MyTools.h"
+#include "wizard/Assets.h"
+#include "wizard/Design.h"
+#include "wizard/Unit3.h"
+
+namespace wizard {
+
+std::string EditionVersion = "_____";
+TForm2* Form2 = nullptr;
+
+using namespace gui;
+using design::Place;
+using design::SansSerif;
+
+TForm2::TForm2(const platform::Host& host) : host_(host) {
+  Form2 = this;
+  SetName("Form2");
+  SetBorderStyle(bsSingle);
+  SetBorderIcons(biSystemMenu);
+  SetPosition(poScreenCenter);
+  SetClientWidth(555);
+  SetClientHeight(316);
+  SetColor(clSkyBlue);
+  SetIcon(design::Picture(assets::WindowIcon()));
+  CreateButtons();
+  CreateTargetFolderBox();
+  CreateTextArea();
+  CreateBanner();
+  WireEvents();
+  SetActiveControl(BtnDalej);
+}
+
+TForm2::~TForm2() {
+  if (Form2 == this) Form2 = nullptr;
+}
+
+// BtnDalej and BtnKoniec come first so that they lead the Tab order; BtnOK
+// is made last, hidden, in BtnKoniec's place.
+void TForm2::CreateButtons() {
+  BtnDalej = new TBitBtn(this);
+  BtnDalej->SetName("BtnDalej");
+  Place(*BtnDalej, 378, 288, 75, 24);
+  BtnDalej->SetFont(SansSerif(11, clBlack));
+  BtnDalej->SetCaption("Next");
+  BtnDalej->SetDefault(true);
+  BtnDalej->SetGlyph(design::Picture(assets::NextArrow()));
+
+  BtnKoniec = new TBitBtn(this);
+  BtnKoniec->SetName("BtnKoniec");
+  Place(*BtnKoniec, 477, 288, 75, 24);
+  BtnKoniec->SetFont(SansSerif(11, clBlack));
+  BtnKoniec->SetKind(bkCancel);
+}
+
+void TForm2::CreateTargetFolderBox() {
+  GroupBox1 = new TGroupBox(this);
+  GroupBox1->SetName("GroupBox1");
+  Place(*GroupBox1, 219, 238, 336, 44);
+  GroupBox1->SetFont(SansSerif(11, clWindowText));
+  GroupBox1->SetCaption("Target folder:");
+
+  Button1 = new TButton(GroupBox1);
+  Button1->SetName("Button1");
+  Place(*Button1, 254, 15, 78, 25);
+  Button1->SetCaption("Browse...");
+
+  Edit1 = new TEdit(GroupBox1);
+  Edit1->SetName("Edit1");
+  Place(*Edit1, 7, 16, 243, 21);
+  Edit1->SetReadOnly(true);
+  Edit1->SetTabStop(false);
+  Edit1->SetColor(clBtnFace);
+  Edit1->SetFont(SansSerif(11, clWindowText));
+  Edit1->SetText("c:\\Program Files\\Tovra\\VANTIRA");
+}
+
+// Panel2's lowered bevel leaves 332 x 231 inside: the gauge takes its
+// bottom 22 pixels while it is shown, the memo the rest.
+void TForm2::CreateTextArea() {
+  Panel1 = new TPanel(this);
+  Panel1->SetName("Panel1");
+  Place(*Panel1, 0, 0, 1, 316);
+  Panel1->SetAlign(alLeft);
+  Panel1->SetBevelOuter(bvLowered);
+  Panel1->SetBevelWidth(2);
+  Image1 = new TImage(Panel1);
+  Image1->SetName("Image1");
+  Image1->SetAlign(alClient);
+
+  Panel2 = new TPanel(this);
+  Panel2->SetName("Panel2");
+  Place(*Panel2, 219, 3, 334, 233);
+  Panel2->SetBevelOuter(bvLowered);
+  Panel2->SetBevelWidth(1);
+
+  G1 = new TGauge(Panel2);
+  G1->SetName("G1");
+  G1->SetHeight(22);
+  G1->SetAlign(alBottom);
+  G1->SetVisible(false);
+  G1->SetForeColor(clActiveCaption);
+  G1->SetBackColor(clBtnFace);
+  G1->SetBorderStyle(gbsNone);
+  G1->SetFont(SansSerif(11, clWhite, fsBold));
+
+  M1 = new TMemo(Panel2);
+  M1->SetName("M1");
+  M1->SetAlign(alClient);
+  M1->SetReadOnly(true);
+  M1->SetAlignment(taCenter);
+  M1->SetColor(clSkyBlue);
+  M1->SetFont(SansSerif(13, clBlue, fsBold));
+  M1->SetWordWrap(true);
+  M1->SetScrollBars(ssNone);
+}
+
+// The banner is smaller than Image2: the window's colour shows in the strip
+// to its right and below it.
+void TForm2::CreateBanner() {
+  BtnOK = new TBitBtn(this);
+  BtnOK->SetName("BtnOK");
+  Place(*BtnOK, 477, 288, 75, 24);
+  BtnOK->SetFont(SansSerif(11, clBlack));
+  BtnOK->SetKind(bkOK);
+  BtnOK->SetVisible(false);
+
+  Image2 = new TImage(this);
+  Image2->SetName("Image2");
+  Place(*Image2, 1, 0, 214, 316);
+  Image2->SetAlign(alLeft);
+  Image2->LoadPictureFromBytes(assets::Banner());
+}
+
+void TForm2::WireEvents() {
+  OnCreate = [this](TObject* sender) { FormCreate(sender); };
+  OnShow = [this](TObject* sender) { FormShow(sender); };
+  BtnDalej->OnClick = [this](TObject* sender) { BtnDalejClick(sender); };
+  BtnKoniec->OnClick = [this](TObject* sender) { BtnKoniecClick(sender); };
+  Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  BtnOK->OnClick = [this](TObject* sender) { BtnOKClick(sender); };
+}
+
+// The caption comes first, so that a missing or empty file list leaves it
+// set and EditionVersion at its initial value.
+void TForm2::FormCreate(TObject*) {
+  SetCaption(tools::FileNameWithoutExt(host_.system->ModuleFileName()));
+  TStrings list;
+  tools::StringList lines;
+  tools::LoadResourceLines(host_, "file_lst", lines);
+  list.Assign(std::move(lines));
+  EditionVersion = list.Strings(list.Count() - 1);
+}
+
+void TForm2::FormShow(TObject*) { RG1Click(nullptr); }
+
+// Blank-looking lines hold one blank: an empty line would collapse in the
+// centred text area.
+void TForm2::RG1Click(TObject*) {
+  TStrings& lines = M1->Lines();
+  lines.Clear();
+  for (const char* line : {" ", " ", "This will install service software",
+                           "of security system control panel", " ", "Tovra VANTIRA", " ",
+                           "- RuvodO -", " "}) {
+    lines.Add(line);
+  }
+  lines.Add("version " + EditionVersion + " Hungarian");
+
+  GroupBox1->SetCaption("Target folder:");
+  Button1->SetCaption("Browse...");
+  BtnDalej->SetCaption("Next");
+  BtnKoniec->SetCaption("Cancel");
+  if (Form3 == nullptr) return;
+  Form3->SetCaption("Shorcut");
+  Form3->GroupBox1->SetCaption("Create shortcut to program:");
+  Form3->CheckBox1->SetCaption("on desktop");
+  Form3->CheckBox2->SetCaption("in Menu Start");
+  Form3->BitBtn1->SetCaption("Yes");
+  Form3->BitBtn2->SetCaption("No");
+}
+
+void TForm2::BtnKoniecClick(TObject*) { Close(); }
+
+void TForm2::BtnOKClick(TObject*) { Close(); }
+
+// The folder selection dialog is not written yet; the button does nothing.
+void TForm2::Button1Click(TObject*) {}
+
+// The Next flow (licence, folder, installation run) is not written yet;
+// the button does nothing.
+void TForm2::BtnDalejClick(TObject*) {}
+
+}  // namespace wizard
