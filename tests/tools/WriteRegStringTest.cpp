@@ -1,0 +1,180 @@
+// Tests of WriteRegString: on the machine's registry store (keys made,
+// values replaced, sizes, refusals) and on a scripted registry for the
+// paths the store cannot take (a throwing call, the key's closing).
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+#include "tools/MyTools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::RegAccess;
+using platform::RegKey;
+using platform::RegType;
+using platform::WinError;
+using testing_support::MachineTest;
+using namespace std::string_literals;
+
+const std::string kLocales = "SOFTWARE\\Borland\\Locales";
+const std::string kLocaleName = "c:\\Program Files\\Tovra\\VANTIRA\\ruvodO.exe";
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class WriteRegStringTest : public MachineTest {
+ protected:
+  fs::path StoreFile() const { return root_ / "HKEY_CURRENT_USER.reg"; }
+
+  WinError Open(const std::string& path) {
+    RegKey key;
+    return host_.registry->OpenKey(path, RegAccess::Read, key);
+  }
+
+  // The value's type, stored size and bytes.
+  void ExpectValue(const std::string& path, const std::string& name, const std::string& data) {
+    RegKey key;
+    ASSERT_EQ(host_.registry->OpenKey(path, RegAccess::Read, key), platform::kErrorSuccess) << path;
+    RegType type{};
+    std::uint32_t size = 0;
+    ASSERT_EQ(host_.registry->QueryValueInfo(key, name, type, size), platform::kErrorSuccess) << name;
+    EXPECT_EQ(type, RegType::Sz);
+    EXPECT_EQ(size, data.size());
+    std::string stored;
+    ASSERT_EQ(host_.registry->QueryValue(key, name, type, stored), platform::kErrorSuccess);
+    EXPECT_EQ(stored, data);
+    host_.registry->CloseKey(key);
+  }
+};
+
+TEST_F(WriteRegStringTest, CreatesEveryMissingKeyAndStoresTextWithOneNul) {
+  ASSERT_EQ(Open("SOFTWARE\\Borland"), platform::kErrorFileNotFound);
+  EXPECT_TRUE(tools::WriteRegString(host_, kLocales, kLocaleName, "DLL"));
+  EXPECT_EQ(Open("Software"), platform::kErrorSuccess);
+  EXPECT_EQ(Open("software\\borland"), platform::kErrorSuccess);
+  ExpectValue(kLocales, kLocaleName, "DLL\0"s);
+  ExpectValue("Software\\BORLAND\\locales", "C:\\program files\\tovra\\vantira\\RUVODO.EXE", "DLL\0"s);
+}
+
+TEST_F(WriteRegStringTest, OneLeadingBackslashIsDropped) {
+  EXPECT_TRUE(tools::WriteRegString(host_, "\\Software\\Lead", "v", "one"));
+  ExpectValue("Software\\Lead", "v", "one\0"s);
+  // Only one goes: what is left still starts with a backslash, no key path.
+  EXPECT_FALSE(tools::WriteRegString(host_, "\\\\Software\\Twice", "v", "two"));
+  EXPECT_EQ(Open("Software\\Twice"), platform::kErrorFileNotFound);
+}
+
+TEST_F(WriteRegStringTest, ReplacesAValueOfAnotherType) {
+  RegKey key;
+  ASSERT_EQ(host_.registry->CreateKey(kLocales, RegAccess::AllAccess, key), platform::kErrorSuccess);
+  ASSERT_EQ(host_.registry->SetValue(key, kLocaleName, RegType::Dword, "\x2a\0\0\0"s),
+            platform::kErrorSuccess);
+  host_.registry->CloseKey(key);
+  EXPECT_TRUE(tools::WriteRegString(host_, kLocales, kLocaleName, "DLL"));
+  ExpectValue(kLocales, kLocaleName, "DLL\0"s);
+}
+
+TEST_F(WriteRegStringTest, EmptyTextIsTheNulAlone) {
+  EXPECT_TRUE(tools::WriteRegString(host_, "Software\\E", "empty", ""));
+  ExpectValue("Software\\E", "empty", "\0"s);
+}
+
+TEST_F(WriteRegStringTest, ReadOnlyStoreGivesFalseAndWritesNothing) {
+  ASSERT_TRUE(tools::WriteRegString(host_, "Software\\Kept", "v", "old"));
+  const std::string before = ReadBytes(StoreFile());
+  fs::permissions(StoreFile(), fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_FALSE(tools::WriteRegString(host_, "Software\\Kept", "v", "new"));
+  EXPECT_FALSE(tools::WriteRegString(host_, kLocales, kLocaleName, "DLL"));
+  EXPECT_EQ(ReadBytes(StoreFile()), before);
+  ExpectValue("Software\\Kept", "v", "old\0"s);  // reading is still allowed
+}
+
+TEST_F(WriteRegStringTest, KeyMadeBeforeARefusedValueStays) {
+  // The store cannot hold a value name with a line break.
+  EXPECT_FALSE(tools::WriteRegString(host_, "Software\\Made", "two\r\nlines", "x"));
+  EXPECT_EQ(Open("Software\\Made"), platform::kErrorSuccess);
+}
+
+TEST_F(WriteRegStringTest, NoRegistryGivesFalse) {
+  host_.registry.reset();
+  EXPECT_FALSE(tools::WriteRegString(host_, kLocales, kLocaleName, "DLL"));
+}
+
+// A registry that answers as scripted and records the calls it gets.
+class ScriptedRegistry : public platform::Registry {
+ public:
+  WinError createResult = platform::kErrorSuccess;
+  WinError setResult = platform::kErrorSuccess;
+  bool setThrows = false;
+  std::vector<std::string> calls;
+
+  WinError CreateKey(const std::string& path, RegAccess access, RegKey& out) override {
+    calls.push_back("create " + path + (access == RegAccess::AllAccess ? " all" : " read"));
+    if (createResult == platform::kErrorSuccess) out = RegKey{path, access, true};
+    return createResult;
+  }
+  WinError OpenKey(const std::string&, RegAccess, RegKey&) override {
+    calls.push_back("open");
+    return platform::kErrorFileNotFound;
+  }
+  WinError SetValue(const RegKey& key, const std::string& name, RegType type,
+                    const std::string& data) override {
+    calls.push_back("set " + key.path + " " + name + " " +
+                    std::to_string(static_cast<int>(type)) + " " + std::to_string(data.size()));
+    if (setThrows) throw std::bad_alloc();
+    return setResult;
+  }
+  WinError QueryValueInfo(const RegKey&, const std::string&, RegType&, std::uint32_t&) override {
+    return platform::kErrorFileNotFound;
+  }
+  WinError QueryValue(const RegKey&, const std::string&, RegType&, std::string&) override {
+    return platform::kErrorFileNotFound;
+  }
+  void CloseKey(RegKey& key) override {
+    calls.push_back("close " + key.path);
+    key.open = false;
+  }
+};
+
+struct ScriptCase {
+  const char* what;
+  WinError create;
+  WinError set;
+  bool setThrows;
+  bool result;
+  std::vector<std::string> calls;
+};
+
+TEST(WriteRegStringScriptedTest, KeyIsClosedOnEveryPathAndNothingEscapes) {
+  const std::vector<ScriptCase> cases = {
+      {"written", 0, 0, false, true, {"create K all", "set K name 1 5", "close K"}},
+      {"key refused", platform::kErrorAccessDenied, 0, false, false, {"create K all"}},
+      {"value refused", 0, platform::kErrorAccessDenied, false, false,
+       {"create K all", "set K name 1 5", "close K"}},
+      {"value throws", 0, 0, true, false, {"create K all", "set K name 1 5", "close K"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto registry = std::make_unique<ScriptedRegistry>();
+    registry->createResult = c.create;
+    registry->setResult = c.set;
+    registry->setThrows = c.setThrows;
+    auto& script = *registry;
+    platform::Host host;
+    host.registry = std::move(registry);
+    EXPECT_EQ(tools::WriteRegString(host, "\\K", "name", "text"), c.result);
+    EXPECT_EQ(script.calls, c.calls);
+  }
+}
+
+}  // namespace
