@@ -1,0 +1,545 @@
+// Tests of the unpacking: what each failure leaves on disk and in the gauge,
+// the paths and bytes handed to the file system, and the gauge's repaints.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/EmbeddedResources.h"
+#include "support/TestSupport.h"
+#include "tools/MyTools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::CountingGauge;
+using testing_support::MachineTest;
+using testing_support::MemoryResourceStore;
+
+const std::string kFolder = "c:\\target";
+const std::string kStaleListCopy = "a copy left by someone else";
+constexpr rlim_t kSizeLimit = 64 * 1024;
+
+std::string ListText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string Pattern(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + 7) % 251);
+  return bytes;
+}
+
+void WriteHostFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every entry below a host folder as a relative Windows name; folders end in
+// a backslash so that a stray folder shows as well as a stray file.
+std::set<std::string> Listing(const fs::path& folder) {
+  std::set<std::string> names;
+  if (!fs::exists(folder)) return names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string name = fs::relative(entry.path(), folder).string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    if (entry.is_directory()) name += '\\';
+    names.insert(name);
+  }
+  return names;
+}
+
+// The listing a set of files makes, with the folders they stand in.
+std::set<std::string> ListingOf(const std::set<std::string>& files) {
+  std::set<std::string> names;
+  for (const auto& file : files) {
+    names.insert(file);
+    for (auto cut = file.find('\\'); cut != std::string::npos; cut = file.find('\\', cut + 1)) {
+      names.insert(file.substr(0, cut + 1));
+    }
+  }
+  return names;
+}
+
+// ---------------------------------------------------------------------------
+// The failure table: one row per situation, each on a fresh machine root.
+
+enum class Fault {
+  kNone,
+  kNoFileList,     // the store has no "file_lst"
+  kMissingFolder,  // the target folder is not there
+  kReadOnlyFile,   // b.txt stands in the folder without its write bit
+  kFileInTheWay,   // a file "blocker" stands where a subfolder must go
+  kWriteCutShort,  // a file-size limit stops the write of big.bin
+};
+
+struct UnpackRow {
+  const char* name;
+  std::vector<std::string> (*lines)();  // the file list, version line last
+  Fault fault;
+  bool result;
+  int progress;
+  int maxValue;
+  std::set<std::string> written;  // file lines that hold their resource's bytes afterwards
+  bool listCopyStays;             // a "file.lst" is in the folder afterwards
+};
+
+void PrintTo(const UnpackRow& row, std::ostream* os) { *os << row.name; }
+
+std::vector<std::string> Lines(std::initializer_list<std::string> lines) { return lines; }
+
+std::vector<std::string> ManyLines(std::size_t count, const std::string& first) {
+  std::vector<std::string> lines(count, "a.txt");
+  lines.front() = first;
+  lines.back() = "9.99";
+  return lines;
+}
+
+const UnpackRow kUnpackRows[] = {
+    {"FileListMissing", [] { return Lines({"a.txt", "1.0"}); }, Fault::kNoFileList,
+     false, 7, 50, {}, true},
+    {"FileListEmpty", [] { return Lines({}); }, Fault::kNone,
+     false, 0, 50, {}, true},
+    {"MoreThan65536Lines", [] { return ManyLines(65537, "a.txt"); }, Fault::kNone,
+     false, 0, 65536, {}, true},
+    // The longest list passes the counter check: its first line is tried,
+    // and the delete after the loop runs.
+    {"Exactly65536Lines", [] { return ManyLines(65536, "missing.txt"); }, Fault::kNone,
+     false, 0, 65535, {}, false},
+    {"VersionLineOnly", [] { return Lines({"1.0"}); }, Fault::kNone,
+     true, 0, 0, {}, false},
+    {"EveryFileWritten", [] { return Lines({"a.txt", "file.lst", "sub\\deeper\\x.txt", "b.txt", "1.0"}); },
+     Fault::kNone, true, 4, 4, {"a.txt", "sub\\deeper\\x.txt", "b.txt"}, false},
+    {"ResourceMissingAtThirdLine",
+     [] { return Lines({"file.lst", "a.txt", "newdir\\missing.txt", "b.txt", "1.0"}); },
+     Fault::kNone, false, 2, 4, {"a.txt"}, false},
+    // The stale copy goes although the loop never reached "file.lst".
+    {"ResourceMissingBeforeListCopy",
+     [] { return Lines({"a.txt", "b.txt", "missing.txt", "file.lst", "1.0"}); },
+     Fault::kNone, false, 2, 4, {"a.txt", "b.txt"}, false},
+    {"EmptyLine", [] { return Lines({"a.txt", "", "b.txt", "1.0"}); }, Fault::kNone,
+     false, 1, 3, {"a.txt"}, false},
+    {"LeadingBlank", [] { return Lines({"a.txt", " b.txt", "1.0"}); }, Fault::kNone,
+     false, 1, 2, {"a.txt"}, false},
+    {"TargetFolderMissing", [] { return Lines({"a.txt", "file.lst", "1.0"}); },
+     Fault::kMissingFolder, false, 0, 2, {}, false},
+    {"ReadOnlyFile", [] { return Lines({"file.lst", "a.txt", "b.txt", "sub\\deeper\\x.txt", "1.0"}); },
+     Fault::kReadOnlyFile, false, 2, 4, {"a.txt"}, false},
+    {"SubfolderBlockedByFile", [] { return Lines({"a.txt", "blocker\\x.txt", "b.txt", "1.0"}); },
+     Fault::kFileInTheWay, false, 1, 3, {"a.txt"}, false},
+    {"WriteCutShort", [] { return Lines({"file.lst", "a.txt", "big.bin", "b.txt", "1.0"}); },
+     Fault::kWriteCutShort, false, 2, 4, {"a.txt"}, false},
+    // 65,535 characters pass the length counter: the line fails as a file
+    // (no such resource), so the delete runs.
+    {"LineOf65535Characters",
+     [] { return Lines({"file.lst", std::string(65535, 'x'), "b.txt", "1.0"}); },
+     Fault::kNone, false, 1, 3, {}, false},
+    // One more fails the counter itself: the copy written by the loop stays.
+    {"LineOf65536Characters",
+     [] { return Lines({"file.lst", std::string(65536, 'x'), "b.txt", "1.0"}); },
+     Fault::kNone, false, 1, 3, {"file.lst"}, true},
+};
+
+struct Outcome {
+  bool result;
+  int progress;
+  int maxValue;
+};
+
+class UnpackTable : public MachineTest, public ::testing::WithParamInterface<UnpackRow> {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    const UnpackRow& row = GetParam();
+    listText_ = ListText(row.lines());
+    auto& store = UseResources();
+    for (const auto& [name, bytes] : Payload()) store.Add(tools::ResourceNameOf(name), bytes);
+    if (row.fault != Fault::kNoFileList) store.Add("FILE_LST", listText_);
+    ArrangeFolder(row.fault);
+    gauge_.SetMaxValue(50);  // a gauge mid-way, so that "untouched" shows
+    gauge_.SetProgress(7);
+  }
+
+  static const std::vector<std::pair<std::string, std::string>>& Payload() {
+    static const std::vector<std::pair<std::string, std::string>> payload = {
+        {"a.txt", "alpha\r\n"},
+        {"b.txt", "bravo"},
+        {"sub\\deeper\\x.txt", "deep"},
+        {"blocker\\x.txt", "blocked"},
+        {"big.bin", Pattern(1 << 20)},
+    };
+    return payload;
+  }
+
+  std::string BytesOf(const std::string& listed) const {
+    if (listed == "file.lst") return listText_;
+    for (const auto& [name, bytes] : Payload()) {
+      if (name == listed) return bytes;
+    }
+    return {};
+  }
+
+  void ArrangeFolder(Fault fault) {
+    folder_ = HostPath(kFolder);
+    ASSERT_FALSE(folder_.empty());
+    if (fault == Fault::kMissingFolder) return;
+    fs::create_directories(folder_);
+    WriteHostFile(folder_ / "file.lst", kStaleListCopy);
+    if (fault == Fault::kReadOnlyFile) {
+      WriteHostFile(folder_ / "b.txt", "kept");
+      fs::permissions(folder_ / "b.txt", fs::perms::owner_write | fs::perms::group_write |
+                                             fs::perms::others_write,
+                      fs::perm_options::remove);
+    }
+    if (fault == Fault::kFileInTheWay) WriteHostFile(folder_ / "blocker", "in the way");
+  }
+
+  Outcome Run(Fault fault) {
+    if (fault != Fault::kWriteCutShort) {
+      const bool result = tools::UnpackFileList(host_, kFolder, gauge_);
+      return {result, gauge_.Progress(), gauge_.MaxValue()};
+    }
+    return RunUnderSizeLimit();
+  }
+
+  // The limit binds only a child, which passes its outcome back in the exit
+  // code: bit 0 the result, then four bits each for Progress and MaxValue.
+  Outcome RunUnderSizeLimit() {
+    const pid_t child = fork();
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{kSizeLimit, kSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(255);
+      const bool result = tools::UnpackFileList(host_, kFolder, gauge_);
+      if (gauge_.Progress() > 15 || gauge_.MaxValue() > 7) _exit(254);
+      _exit((result ? 1 : 0) | gauge_.Progress() << 1 | gauge_.MaxValue() << 5);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    EXPECT_LT(code, 254) << "the child could not report";
+    return {(code & 1) != 0, (code >> 1) & 15, (code >> 5) & 7};
+  }
+
+  std::set<std::string> ExpectedListing(const UnpackRow& row) const {
+    std::set<std::string> files = row.written;
+    if (row.listCopyStays) files.insert("file.lst");
+    if (row.fault == Fault::kReadOnlyFile) files.insert("b.txt");
+    if (row.fault == Fault::kFileInTheWay) files.insert("blocker");
+    if (row.fault == Fault::kWriteCutShort) files.insert("big.bin");
+    return ListingOf(files);
+  }
+
+  void ExpectFaultLeftovers(Fault fault) const {
+    switch (fault) {
+      case Fault::kReadOnlyFile:
+        EXPECT_EQ(ReadHostFile(kFolder + "\\b.txt"), "kept");
+        break;
+      case Fault::kFileInTheWay:
+        EXPECT_EQ(ReadHostFile(kFolder + "\\blocker"), "in the way");
+        break;
+      case Fault::kWriteCutShort:
+        // What was written of it stays.
+        EXPECT_EQ(ReadHostFile(kFolder + "\\big.bin"), BytesOf("big.bin").substr(0, kSizeLimit));
+        break;
+      case Fault::kMissingFolder:
+        EXPECT_FALSE(fs::exists(folder_)) << "no folder may be made for a plain file line";
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::string listText_;
+  fs::path folder_;
+  CountingGauge gauge_;
+};
+
+TEST_P(UnpackTable, LeavesWhatTheSituationCallsFor) {
+  const UnpackRow& row = GetParam();
+  Outcome outcome{};
+  EXPECT_NO_THROW(outcome = Run(row.fault));
+
+  EXPECT_EQ(outcome.result, row.result);
+  EXPECT_EQ(outcome.progress, row.progress);
+  EXPECT_EQ(outcome.maxValue, row.maxValue);
+  EXPECT_EQ(Listing(folder_), ExpectedListing(row));
+  for (const auto& name : row.written) {
+    EXPECT_EQ(ReadHostFile(kFolder + "\\" + name), BytesOf(name)) << name;
+  }
+  if (row.listCopyStays && !row.written.count("file.lst")) {
+    EXPECT_EQ(ReadHostFile(kFolder + "\\file.lst"), kStaleListCopy);
+  }
+  ExpectFaultLeftovers(row.fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailureTable, UnpackTable, ::testing::ValuesIn(kUnpackRows),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+// ---------------------------------------------------------------------------
+// What reaches the file system: a port that records each call and passes it on.
+
+struct FsCall {
+  std::string op;
+  std::string path;
+  const void* data = nullptr;
+  std::size_t size = 0;
+};
+
+class RecordingFileSystem : public platform::FileSystem {
+ public:
+  explicit RecordingFileSystem(std::unique_ptr<platform::FileSystem> real) : real_(std::move(real)) {}
+
+  std::vector<FsCall> calls;
+  std::function<void(const std::string&)> beforeWrite;  // may throw
+
+  bool DirectoryExists(const std::string& p) const override {
+    Log("DirectoryExists", p);
+    return real_->DirectoryExists(p);
+  }
+  bool FileExists(const std::string& p) const override {
+    Log("FileExists", p);
+    return real_->FileExists(p);
+  }
+  platform::WinError CreateDirectory(const std::string& p) override {
+    Log("CreateDirectory", p);
+    return real_->CreateDirectory(p);
+  }
+  platform::WinError WriteNewFile(const std::string& p, const void* data, std::size_t size) override {
+    calls.push_back({"WriteNewFile", p, data, size});
+    if (beforeWrite) beforeWrite(p);
+    return real_->WriteNewFile(p, data, size);
+  }
+  platform::WinError DeleteFile(const std::string& p) override {
+    Log("DeleteFile", p);
+    return real_->DeleteFile(p);
+  }
+  platform::WinError MoveFile(const std::string& from, const std::string& to) override {
+    Log("MoveFile", from + " -> " + to);
+    return real_->MoveFile(from, to);
+  }
+  std::string GetCurrentDirectory() const override { return real_->GetCurrentDirectory(); }
+  platform::WinError SetCurrentDirectory(const std::string& p) override {
+    return real_->SetCurrentDirectory(p);
+  }
+  std::string FullPath(const std::string& p) const override { return real_->FullPath(p); }
+  platform::WinError ListDirectory(const std::string& p,
+                                   std::vector<platform::DirEntry>& out) const override {
+    Log("ListDirectory", p);
+    return real_->ListDirectory(p, out);
+  }
+  std::vector<std::string> LogicalDrives() const override { return real_->LogicalDrives(); }
+
+ private:
+  void Log(const char* op, const std::string& path) const {
+    const_cast<RecordingFileSystem*>(this)->calls.push_back({op, path});
+  }
+  std::unique_ptr<platform::FileSystem> real_;
+};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// A store that fails as an allocation would, for one name.
+class ExhaustedStore : public platform::ResourceStore {
+ public:
+  ExhaustedStore(const platform::ResourceStore& inner, std::string failing)
+      : inner_(inner), failing_(std::move(failing)) {}
+  std::optional<platform::ResourceView> Find(std::string_view name) const override {
+    if (SameIgnoringCase(name, failing_)) throw std::bad_alloc();
+    return inner_.Find(name);
+  }
+
+ private:
+  const platform::ResourceStore& inner_;
+  std::string failing_;
+};
+
+class UnpackingTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    auto recorder = std::make_unique<RecordingFileSystem>(std::move(host_.files));
+    recorder_ = recorder.get();
+    host_.files = std::move(recorder);
+    fs::create_directories(HostPath(kFolder));
+  }
+
+  MemoryResourceStore& Payload(const std::vector<std::string>& lines) {
+    auto& store = UseResources();
+    store.Add("FILE_LST", ListText(lines));
+    for (const auto& line : lines) {
+      if (line != "file.lst") store.Add(tools::ResourceNameOf(line), "bytes of " + line);
+    }
+    return store;
+  }
+
+  std::vector<FsCall> Calls(const std::string& op) const {
+    std::vector<FsCall> out;
+    for (const auto& call : recorder_->calls) {
+      if (call.op == op) out.push_back(call);
+    }
+    return out;
+  }
+
+  RecordingFileSystem* recorder_ = nullptr;
+  CountingGauge gauge_;
+};
+
+// The prefix is the folder and one more backslash, even after a folder that
+// ends in one; the bytes go out from the resource's own memory.
+TEST_F(UnpackingTest, WritesEachLineBelowThePrefixStraightFromTheResource) {
+  const std::vector<std::string> lines = {"b.txt", "a.txt", "sub\\deeper\\x.txt", "1.0"};
+  for (const std::string& folder : {kFolder, kFolder + "\\"}) {
+    SCOPED_TRACE(folder);
+    recorder_->calls.clear();
+    const auto& store = Payload(lines);
+    ASSERT_TRUE(tools::UnpackFileList(host_, folder, gauge_));
+
+    const auto writes = Calls("WriteNewFile");
+    ASSERT_EQ(writes.size(), 3u);
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+      const auto resource = store.Find(tools::ResourceNameOf(lines[i]));
+      ASSERT_TRUE(resource);
+      EXPECT_EQ(writes[i].path, folder + "\\" + lines[i]);
+      EXPECT_EQ(writes[i].data, resource->data) << "the bytes were copied first";
+      EXPECT_EQ(writes[i].size, resource->size);
+      EXPECT_EQ(ReadHostFile(kFolder + "\\" + lines[i]), "bytes of " + lines[i]);
+    }
+    const auto deletes = Calls("DeleteFile");
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].path, folder + "\\file.lst");
+  }
+}
+
+TEST_F(UnpackingTest, MissingResourceTouchesNoFolderOrFile) {
+  Payload({"1.0"});
+  EXPECT_FALSE(tools::ExtractResourceToFile(host_, *host_.resources, kFolder + "\\", "NEWDIR_X_TXT",
+                                            "newdir\\x.txt"));
+  EXPECT_TRUE(recorder_->calls.empty());
+  EXPECT_FALSE(fs::exists(HostPath(kFolder + "\\newdir")));
+}
+
+TEST_F(UnpackingTest, OverwritesAndGivesTheSameFilesWhenRunTwice) {
+  const std::vector<std::string> lines = {"a.txt", "file.lst", "b.txt", "1.0"};
+  Payload(lines);
+  WriteHostFile(HostPath(kFolder + "\\a.txt"), "an older and much longer a.txt");
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    gauge_.repaints = 0;
+    EXPECT_TRUE(tools::UnpackFileList(host_, kFolder, gauge_));
+    EXPECT_EQ(gauge_.Progress(), 3);
+    EXPECT_EQ(gauge_.MaxValue(), 3);
+    EXPECT_EQ(Listing(HostPath(kFolder)), (std::set<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(ReadHostFile(kFolder + "\\a.txt"), "bytes of a.txt");
+    // The first run: the new maximum and three steps; the second starts the
+    // gauge from 0 again (the maximum stays): the reset and three steps.
+    EXPECT_EQ(gauge_.repaints, 4);
+  }
+}
+
+// Nothing leaves either operation, not even an allocation failure.
+TEST_F(UnpackingTest, AllocationFailureIsAFailedResultNotAnError) {
+  Payload({"a.txt", "b.txt", "1.0"});
+  auto store = std::move(host_.resources);
+  for (const char* failing : {"file_lst", "b_txt"}) {
+    SCOPED_TRACE(failing);
+    gauge_.SetMaxValue(50);
+    gauge_.SetProgress(7);
+    host_.resources = std::make_unique<ExhaustedStore>(*store, failing);
+    bool result = true;
+    EXPECT_NO_THROW(result = tools::UnpackFileList(host_, kFolder, gauge_));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(gauge_.Progress(), std::string(failing) == "file_lst" ? 7 : 1);
+  }
+  host_.resources = std::move(store);
+  recorder_->beforeWrite = [](const std::string&) { throw std::bad_alloc(); };
+  bool result = true;
+  EXPECT_NO_THROW(result = tools::ExtractResourceToFile(host_, *host_.resources, kFolder + "\\",
+                                                        "A_TXT", "a.txt"));
+  EXPECT_FALSE(result);
+}
+
+// The edition's own list: ten files in list order, the sixth the list itself,
+// which is gone again afterwards.
+TEST_F(UnpackingTest, EditionListWritesTenFilesAndRemovesTheListCopy) {
+  host_.resources = platform::MakeEmbeddedResources();
+  tools::StringList lines;
+  tools::LoadResourceLines(host_, "file_lst", lines);
+  ASSERT_EQ(lines.size(), 11u);
+
+  EXPECT_TRUE(tools::UnpackFileList(host_, kFolder, gauge_));
+  EXPECT_EQ(gauge_.MaxValue(), 10);
+  EXPECT_EQ(gauge_.Progress(), 10);
+  EXPECT_EQ(gauge_.PercentDone(), 100);
+  const auto writes = Calls("WriteNewFile");
+  ASSERT_EQ(writes.size(), 10u);
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    EXPECT_EQ(writes[i].path, kFolder + "\\" + lines[i]);
+  }
+  EXPECT_EQ(lines[5], "file.lst");
+  const auto listing = Listing(HostPath(kFolder));
+  EXPECT_EQ(listing.size(), 9u);
+  EXPECT_EQ(listing.count("file.lst"), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Repaints: at most one per whole percentage point, plus the reset and the
+// new maximum, however long the list.
+
+struct RepaintRow {
+  int files;
+  int repaints;
+};
+
+class UnpackRepaints : public MachineTest, public ::testing::WithParamInterface<RepaintRow> {};
+
+TEST_P(UnpackRepaints, OnePerPercentagePointPlusResetAndMaximum) {
+  const RepaintRow row = GetParam();
+  auto& store = UseResources();
+  std::vector<std::string> lines;
+  for (int i = 0; i < row.files; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%05d.txt", i);
+    lines.push_back(name);
+    store.Add(tools::ResourceNameOf(name), "x");
+  }
+  lines.push_back("1.0");
+  store.Add("FILE_LST", ListText(lines));
+  fs::create_directories(HostPath(kFolder));
+
+  CountingGauge gauge;
+  gauge.SetMaxValue(50);
+  gauge.SetProgress(7);
+  gauge.repaints = 0;
+  ASSERT_TRUE(tools::UnpackFileList(host_, kFolder, gauge));
+  EXPECT_EQ(gauge.repaints, row.repaints);
+  EXPECT_LE(gauge.repaints, 102);
+  EXPECT_EQ(gauge.Progress(), row.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, UnpackRepaints,
+                         ::testing::Values(RepaintRow{3, 5}, RepaintRow{10, 12},
+                                           RepaintRow{1000, 102}),
+                         [](const auto& tested) { return std::to_string(tested.param.files) + "Files"; });
+
+}  // namespace
