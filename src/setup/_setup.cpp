@@ -1,8 +1,6 @@
 // The program's entry: the host on the user's machine root with the
-// resources carried inside this executable, the application with COM for
-// this thread, the four windows, the message loop, and exit code 0.
-#include <memory>
-
+// resources carried inside this executable, then the wizard from start-up
+// to the end of its message loop.
 #include "gui/Forms.h"
 #include "platform/EmbeddedResources.h"
 #include "platform/posix/PosixHost.h"
@@ -15,14 +13,5 @@ int main(int, char** argv) {
   int toolkitArgc = 1;
   char* toolkitArgv[] = {argv[0], nullptr};
   gui::TApplication application(toolkitArgc, toolkitArgv);
-  application.Initialize(host.system->ModuleFileName());
-  const platform::HRESULT com = host.shell->CoInitialize();
-
-  wizard::RegisterStockGlyphs();
-  wizard::CreateWizardForms(application, host);
-  application.Run();
-  application.DestroyForms();
-
-  if (com >= 0) host.shell->CoUninitialize();
-  return 0;
+  return wizard::RunSetup(application, host);
 }

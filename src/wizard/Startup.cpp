@@ -24,4 +24,15 @@ void CreateWizardForms(gui::TApplication& application, const platform::Host& hos
   application.CreateForm<TFormLicencjaE>();
 }
 
+int RunSetup(gui::TApplication& application, const platform::Host& host) {
+  application.Initialize(host.system->ModuleFileName());
+  const platform::HRESULT com = host.shell->CoInitialize();
+  RegisterStockGlyphs();
+  CreateWizardForms(application, host);
+  application.Run();
+  application.DestroyForms();
+  if (com >= 0) host.shell->CoUninitialize();  // SUCCEEDED: S_OK or S_FALSE
+  return 0;
+}
+
 }  // namespace wizard

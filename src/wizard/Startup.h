@@ -14,4 +14,9 @@ void RegisterStockGlyphs();
 // the default error display and start-up goes on.
 void CreateWizardForms(gui::TApplication& application, const platform::Host& host);
 
+// The program from its application object to its end: the title from the
+// program's file name, COM for this thread, the windows, the message loop,
+// the windows destroyed and COM released. Returns the exit code, 0.
+int RunSetup(gui::TApplication& application, const platform::Host& host);
+
 }  // namespace wizard
