@@ -1,0 +1,379 @@
+// CreateShortcut on a machine root: where the link lands, what it holds (read
+// back with lnkinfo), and the errors that leave the call. A recording shell
+// stands in where a test must see the fields set or an object the port never
+// makes (one lacking an interface, a class that cannot be created).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "RegistryProbe.h"
+#include "platform/posix/RegistryStore.h"
+#include "support/LnkInfo.h"
+#include "support/TestSupport.h"
+#include "tools/Exception.h"
+#include "tools/MyTools.h"
+
+namespace {
+
+using platform::HRESULT;
+using platform::RegType;
+
+const char* const kProgram = "C:\\Program Files\\Tovra\\VANTIRA\\RuvodO.exe";
+const char* const kFolder = "C:\\Program Files\\Tovra\\VANTIRA";
+const char* const kShellFoldersKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char* const kExplorerKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
+
+std::string ThrownMessage(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const tools::Exception& e) {
+    return e.what();
+  }
+  return "<nothing thrown>";
+}
+
+// What a recording link was asked to do, kept beyond the object's life.
+struct LinkLog {
+  std::vector<std::string> calls;
+  bool released = false;
+};
+
+class RecordingLink : public platform::ShellLinkObject,
+                      public platform::IShellLinkA,
+                      public platform::IPersistFile {
+ public:
+  RecordingLink(LinkLog& log, bool hasLink, bool hasPersist)
+      : log_(log), hasLink_(hasLink), hasPersist_(hasPersist) {}
+  ~RecordingLink() override { log_.released = true; }
+
+  platform::IShellLinkA* QueryShellLink() override { return hasLink_ ? this : nullptr; }
+  platform::IPersistFile* QueryPersistFile() override { return hasPersist_ ? this : nullptr; }
+  HRESULT SetArguments(const std::string& a) override { return Record("SetArguments " + a); }
+  HRESULT SetPath(const std::string& p) override { return Record("SetPath " + p); }
+  HRESULT SetWorkingDirectory(const std::string& d) override {
+    return Record("SetWorkingDirectory " + d);
+  }
+  HRESULT Save(const std::u16string& file, bool remember) override {
+    std::string narrow(file.begin(), file.end());  // the tests' paths are ASCII
+    return Record("Save " + narrow + (remember ? " remember" : ""));
+  }
+
+ private:
+  HRESULT Record(std::string call) {
+    log_.calls.push_back(std::move(call));
+    return platform::kEFail;  // results are never looked at
+  }
+
+  LinkLog& log_;
+  bool hasLink_;
+  bool hasPersist_;
+};
+
+class RecordingShell : public platform::Shell {
+ public:
+  explicit RecordingShell(LinkLog& log) : log_(log) {}
+  HRESULT createResult = platform::kSOk;
+  bool hasLink = true;
+  bool hasPersist = true;
+
+  HRESULT CoInitialize() override { return platform::kSOk; }
+  void CoUninitialize() override {}
+  HRESULT CreateShellLink(std::unique_ptr<platform::ShellLinkObject>& out) override {
+    if (createResult < 0) return createResult;
+    out = std::make_unique<RecordingLink>(log_, hasLink, hasPersist);
+    return platform::kSOk;
+  }
+
+ private:
+  LinkLog& log_;
+};
+
+// System texts as FormatMessage gives them, for the codes a test names.
+class TextSystem : public platform::System {
+ public:
+  std::map<std::uint32_t, std::string> texts;
+  unsigned GetSystemDirectory(char*, unsigned) const override { return 0; }
+  std::string ModuleFileName() const override { return ""; }
+  std::string SystemErrorText(std::uint32_t code) const override {
+    auto it = texts.find(code);
+    return it == texts.end() ? "" : it->second;
+  }
+};
+
+// The process's current folder, put back when the test ends.
+class CurrentFolderGuard {
+ public:
+  CurrentFolderGuard() : saved_(std::filesystem::current_path()) {}
+  ~CurrentFolderGuard() { std::filesystem::current_path(saved_); }
+  CurrentFolderGuard(const CurrentFolderGuard&) = delete;
+  CurrentFolderGuard& operator=(const CurrentFolderGuard&) = delete;
+
+ private:
+  std::filesystem::path saved_;
+};
+
+class CreateShortcutTest : public testing_support::MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    ASSERT_EQ(host_.shell->CoInitialize(), platform::kSOk);
+    comInitialised_ = true;
+    for (const char* folder : {"c:\\Desk", "c:\\Menu", "c:\\Menu\\Programs"}) {
+      ASSERT_EQ(host_.files->CreateDirectory(folder), platform::kErrorSuccess) << folder;
+    }
+    SetShellFolder("Desktop", RegType::Sz, std::string("c:\\Desk\0", 8));
+    SetShellFolder("Programs", RegType::Sz, std::string("c:\\Menu\\Programs\0", 17));
+  }
+  void TearDown() override {
+    if (comInitialised_) host_.shell->CoUninitialize();
+    MachineTest::TearDown();
+  }
+
+  void SetShellFolder(const std::string& name, RegType type, const std::string& data) {
+    platform::RegKey key;
+    ASSERT_EQ(host_.registry->CreateKey(kShellFoldersKey, platform::RegAccess::AllAccess, key),
+              platform::kErrorSuccess);
+    ASSERT_EQ(host_.registry->SetValue(key, name, type, data), platform::kErrorSuccess);
+    host_.registry->CloseKey(key);
+  }
+
+  void UninitialiseCom() {
+    host_.shell->CoUninitialize();
+    comInitialised_ = false;
+  }
+
+  // A hive without the shell-folder values, or even the Explorer key.
+  void UseEmptyRegistry() {
+    host_.registry = platform::posix::MakeRegistryStore(root_ / "empty.reg");
+  }
+
+  bool KeyExists(const std::string& path) {
+    platform::RegKey key;
+    if (host_.registry->OpenKey(path, platform::RegAccess::Read, key) != platform::kErrorSuccess) {
+      return false;
+    }
+    host_.registry->CloseKey(key);
+    return true;
+  }
+
+  LinkLog& UseRecordingShell(const std::function<void(RecordingShell&)>& configure = {}) {
+    if (comInitialised_) UninitialiseCom();  // the thread's state outlives the port's shell
+    auto shell = std::make_unique<RecordingShell>(log_);
+    if (configure) configure(*shell);
+    host_.shell = std::move(shell);
+    return log_;
+  }
+
+  void Create(bool onDesktop, const std::string& program = kProgram) {
+    tools::CreateShortcut(host_, program, " ", kFolder, "Tovra", onDesktop);
+  }
+
+  std::vector<std::string> Entries(const std::string& windowsFolder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(HostPath(windowsFolder))) {
+      names.push_back(e.path().filename().string());
+    }
+    return names;
+  }
+
+  void ExpectLink(const std::string& windowsPath, const std::string& program = kProgram) {
+    SCOPED_TRACE(windowsPath);
+    const std::filesystem::path file = HostPath(windowsPath);
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    const auto read = testing_support::ReadWithLnkInfo(file);
+    ASSERT_TRUE(read.parsed) << read.output;
+    EXPECT_EQ(read.localPath, program) << read.output;
+    EXPECT_EQ(read.workingDirectory, kFolder) << read.output;
+    EXPECT_EQ(read.arguments, " ") << read.output;
+  }
+
+  bool comInitialised_ = false;
+  LinkLog log_;
+  std::unique_ptr<platform::Registry> realRegistry_;  // outlives a probe in host_
+};
+
+TEST_F(CreateShortcutTest, DesktopLinkMakesNoFolder) {
+  Create(true);
+  ExpectLink("c:\\Desk\\RuvodO.lnk");
+  EXPECT_EQ(Entries("c:\\Desk"), std::vector<std::string>{"RuvodO.lnk"});
+  EXPECT_TRUE(Entries("c:\\Menu\\Programs").empty());
+}
+
+TEST_F(CreateShortcutTest, StartMenuLinkMakesTheGroupFolder) {
+  Create(false);
+  ExpectLink("c:\\Menu\\Programs\\Tovra\\RuvodO.lnk");
+  EXPECT_EQ(Entries("c:\\Menu\\Programs\\Tovra"), std::vector<std::string>{"RuvodO.lnk"});
+  EXPECT_TRUE(Entries("c:\\Desk").empty());
+}
+
+TEST_F(CreateShortcutTest, SecondInstallationWritesOverTheOldLink) {
+  ASSERT_EQ(host_.files->CreateDirectory("c:\\Menu\\Programs\\Tovra"), platform::kErrorSuccess);
+  const std::string old = "an older link";
+  ASSERT_EQ(host_.files->WriteNewFile("c:\\Menu\\Programs\\Tovra\\RuvodO.lnk", old.data(),
+                                      old.size()),
+            platform::kErrorSuccess);
+  Create(false);
+  ExpectLink("c:\\Menu\\Programs\\Tovra\\RuvodO.lnk");
+}
+
+TEST_F(CreateShortcutTest, MissingProgramsFolderWritesNothingAndRaisesNothing) {
+  SetShellFolder("Programs", RegType::Sz, std::string("c:\\Nowhere\\Programs\0", 20));
+  EXPECT_NO_THROW(Create(false));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "drive_c" / "Nowhere"));
+  EXPECT_FALSE(std::filesystem::exists(HostPath("c:\\Menu\\Programs") / "Tovra"));
+}
+
+TEST_F(CreateShortcutTest, MissingValuesResolveAgainstTheCurrentDrivesRoot) {
+  struct Case {
+    const char* what;
+    bool readOnlyStore;  // the reader then has no key and "Shell Folders" refuses
+    bool onDesktop;
+    const char* link;
+  };
+  const Case cases[] = {
+      {"Desktop missing", false, true, "c:\\RuvodO.lnk"},
+      {"Programs missing", false, false, "c:\\Tovra\\RuvodO.lnk"},
+      {"store refusing all access, desktop", true, true, "c:\\RuvodO.lnk"},
+      {"store refusing all access, Start menu", true, false, "c:\\Tovra\\RuvodO.lnk"},
+  };
+  ASSERT_EQ(host_.files->CreateDirectory("c:\\work"), platform::kErrorSuccess);
+  ASSERT_EQ(host_.files->CreateDirectory("c:\\work\\deep"), platform::kErrorSuccess);
+  CurrentFolderGuard guard;
+  ASSERT_EQ(host_.files->SetCurrentDirectory("c:\\work\\deep"), platform::kErrorSuccess);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(HostPath("c:\\Tovra"));
+    std::filesystem::remove(HostPath("c:\\RuvodO.lnk"));
+    if (c.readOnlyStore) {
+      host_.registry = platform::posix::MakeRegistryStore(root_ / "HKEY_CURRENT_USER.reg");
+      ASSERT_EQ(chmod((root_ / "HKEY_CURRENT_USER.reg").c_str(), 0444), 0);
+    } else {
+      UseEmptyRegistry();
+    }
+    Create(c.onDesktop);
+    ExpectLink(c.link);
+    if (!c.readOnlyStore) {
+      EXPECT_TRUE(KeyExists(kExplorerKey));
+      EXPECT_FALSE(KeyExists(kShellFoldersKey));
+    }
+  }
+}
+
+TEST_F(CreateShortcutTest, NonStringValueRaisesAfterTheFieldsWereSet) {
+  struct Case {
+    const char* value;
+    bool onDesktop;
+  };
+  for (const Case& c : {Case{"Desktop", true}, Case{"Programs", false}}) {
+    SCOPED_TRACE(c.value);
+    SetShellFolder(c.value, RegType::Dword, std::string("\x01\0\0\0", 4));
+    LinkLog& log = UseRecordingShell();
+    log = LinkLog{};
+    EXPECT_EQ(ThrownMessage([&] { Create(c.onDesktop); }),
+              std::string("Invalid data type for '") + c.value + "'");
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"SetArguments  ", std::string("SetPath ") + kProgram,
+                                                   std::string("SetWorkingDirectory ") + kFolder}));
+    EXPECT_TRUE(log.released);
+    EXPECT_TRUE(Entries("c:\\Desk").empty());
+    EXPECT_TRUE(Entries("c:\\Menu\\Programs").empty());
+  }
+}
+
+TEST_F(CreateShortcutTest, UnreadableValueRaisesAndReleasesEverything) {
+  realRegistry_ = std::move(host_.registry);
+  auto probe = std::make_unique<testing_support::RegistryProbe>(*realRegistry_);
+  probe->failQueryValue = platform::kErrorInvalidData;
+  auto& counts = *probe;
+  host_.registry = std::move(probe);
+  LinkLog& log = UseRecordingShell();
+  EXPECT_EQ(ThrownMessage([&] { Create(true); }), "Failed to get data for 'Desktop'");
+  EXPECT_EQ(log.calls.size(), 3u);
+  EXPECT_TRUE(log.released);
+  EXPECT_EQ(counts.opened, 2);
+  EXPECT_EQ(counts.closed, 2);
+}
+
+TEST_F(CreateShortcutTest, SetsTheFieldsInOrderAndSavesWithoutRemembering) {
+  LinkLog& log = UseRecordingShell();
+  Create(false);
+  EXPECT_EQ(log.calls,
+            (std::vector<std::string>{"SetArguments  ", std::string("SetPath ") + kProgram,
+                                      std::string("SetWorkingDirectory ") + kFolder,
+                                      "Save c:\\Menu\\Programs\\Tovra\\RuvodO.lnk"}));
+  EXPECT_TRUE(log.released);
+}
+
+TEST_F(CreateShortcutTest, LinkIsNamedAfterTheProgramWithoutItsLastExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\Tools\\runner", "c:\\Desk\\runner.lnk"},
+      {"C:\\Tools\\a.b.exe", "c:\\Desk\\a.b.lnk"},
+      {"C:\\old.dir\\readme", "c:\\Desk\\readme.lnk"},
+  };
+  for (const auto& [program, link] : cases) {
+    Create(true, program);
+    ExpectLink(link, program);
+  }
+  EXPECT_EQ(Entries("c:\\Desk").size(), 3u);
+}
+
+TEST_F(CreateShortcutTest, WithoutComRaisesAndDoesNothingElse) {
+  UninitialiseCom();
+  UseEmptyRegistry();
+  EXPECT_EQ(ThrownMessage([&] { Create(false); }), "CoInitialize has not been called");
+  EXPECT_FALSE(KeyExists(kExplorerKey));
+  EXPECT_TRUE(Entries("c:\\Menu\\Programs").empty());
+}
+
+TEST_F(CreateShortcutTest, ObjectLackingAnInterfaceRaisesBeforeAnyField) {
+  for (const bool lacksLink : {true, false}) {
+    SCOPED_TRACE(lacksLink ? "no IShellLinkA" : "no IPersistFile");
+    UseEmptyRegistry();
+    LinkLog& log = UseRecordingShell([&](RecordingShell& s) {
+      s.hasLink = !lacksLink;
+      s.hasPersist = lacksLink;
+    });
+    log = LinkLog{};
+    EXPECT_EQ(ThrownMessage([&] { Create(true); }), "Interface not supported");
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_TRUE(log.released);
+    EXPECT_FALSE(KeyExists(kExplorerKey));
+  }
+}
+
+TEST_F(CreateShortcutTest, CreationFailureShowsTheTrimmedSystemText) {
+  struct Case {
+    std::uint32_t code;
+    const char* systemText;  // nullptr: the system has none
+    const char* message;
+  };
+  const Case cases[] = {
+      {0x80040154u, "Class not registered\r\n", "Class not registered"},
+      {0x80004005u, "Unspecified error. . \r\n", "Unspecified error"},
+      {0x8000FFFFu, nullptr, "OLE error 8000FFFF"},
+      {0x800401F0u, " .\r\n", "OLE error 800401F0"},
+      {0x80070005u, "Access is denied.\r\n", "Access is denied"},
+  };
+  auto system = std::make_unique<TextSystem>();
+  for (const Case& c : cases) {
+    if (c.systemText != nullptr) system->texts[c.code] = c.systemText;
+  }
+  host_.system = std::move(system);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    LinkLog& log = UseRecordingShell(
+        [&](RecordingShell& s) { s.createResult = static_cast<HRESULT>(c.code); });
+    EXPECT_EQ(ThrownMessage([&] { Create(true); }), c.message);
+    EXPECT_TRUE(log.calls.empty());
+  }
+  EXPECT_TRUE(Entries("c:\\Desk").empty());
+}
+
+}  // namespace
