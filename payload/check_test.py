@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Runs make_payload.py's check on small editions in a scratch folder: a
+sound one must pass and yield the assembler file, each broken one must stop
+with its message and yield nothing.
+
+    check_test.py SCRATCH_FOLDER
+"""
+
+import contextlib
+import io
+import os
+import shutil
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_payload  # noqa: E402
+
+GOOD_LIST = b"File.Lst\r\nsub\\a-b.txt\r\n1.0\r\n"
+GOOD_SCRIPT = 'LANGUAGE 0x15, 0x01\n// comment\nFILE_LST RCDATA "file.lst"\nsub_a_b_txt RCDATA "a-b.txt"\n'
+
+# name, list bytes, script text, expected message (None: the edition is sound)
+CASES = [
+    ("sound", GOOD_LIST, GOOD_SCRIPT, None),
+    ("unlisted", b"File.Lst\r\nextra.dat\r\n1.0\r\n", GOOD_SCRIPT,
+     'file.lst line 2: "extra.dat" derives to EXTRA_DAT, which Setup.rc does not define'),
+    ("leading_blank", b"file.lst\r\n a.txt\r\n1.0\r\n", GOOD_SCRIPT,
+     'file.lst line 2: " a.txt" derives to _A_TXT, which Setup.rc does not define'),
+    ("empty_line", b"file.lst\r\n\r\nsub\\a-b.txt\r\n1.0\r\n", GOOD_SCRIPT,
+     "file.lst line 2 is empty, which names no resource"),
+    ("lone_lf_lines", b"file.lst\nsub\\a-b.txt\nmissing.bin\n1.0", GOOD_SCRIPT,
+     'file.lst line 3: "missing.bin" derives to MISSING_BIN'),
+    ("missing_file", GOOD_LIST, GOOD_SCRIPT + 'GONE_BIN RCDATA "gone.bin"\n',
+     'Setup.rc line 5: file "gone.bin" of GONE_BIN not found'),
+    ("no_list", GOOD_LIST, 'SUB_A_B_TXT RCDATA "a-b.txt"\n',
+     "Setup.rc defines no FILE_LST, the file list"),
+    ("bad_line", GOOD_LIST, GOOD_SCRIPT + "BAD RCDATA bad.bin\n",
+     'Setup.rc line 5: not a NAME RCDATA "file" line: BAD RCDATA bad.bin'),
+    ("duplicate", GOOD_LIST, GOOD_SCRIPT + 'file_lst RCDATA "a-b.txt"\n',
+     "Setup.rc line 5: FILE_LST is already defined on line 3"),
+]
+
+
+def run_case(scratch, name, list_bytes, script_text, expected):
+    folder = os.path.join(scratch, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(os.path.join(folder, "src"))
+    os.makedirs(os.path.join(folder, "files"))
+    with open(os.path.join(folder, "src", "file.lst"), "wb") as handle:
+        handle.write(list_bytes)
+    with open(os.path.join(folder, "src", "Setup.rc"), "w", encoding="utf-8") as handle:
+        handle.write(script_text)
+    with open(os.path.join(folder, "files", "a-b.txt"), "wb") as handle:
+        handle.write(b"payload bytes")
+    out = os.path.join(folder, "payload.S")
+    errors = io.StringIO()
+    with contextlib.redirect_stderr(errors):
+        status = make_payload.main(["assemble", "--script", os.path.join(folder, "src", "Setup.rc"),
+                                    "--search", os.path.join(folder, "src"),
+                                    "--search", os.path.join(folder, "files"), "--out", out])
+    if expected is None:
+        embedded = os.path.join(folder, "files", "a-b.txt")
+        if status != 0 or f'.incbin "{embedded}"' not in open(out, encoding="utf-8").read():
+            return f"{name}: expected success with a-b.txt embedded, got {status}: {errors.getvalue()}"
+    elif status == 0 or expected not in errors.getvalue() or os.path.exists(out):
+        return f"{name}: expected failure with\n  {expected}\ngot status {status}:\n{errors.getvalue()}"
+    return None
+
+
+def main(scratch):
+    failures = [f for f in (run_case(scratch, *case) for case in CASES) if f]
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    print(f"{len(CASES)} payload editions checked, {len(failures)} wrong")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
