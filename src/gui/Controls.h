@@ -67,7 +67,7 @@ class TControl : public TObject {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool Visible() const { return visible_; }
-  void SetVisible(bool visible);
+  virtual void SetVisible(bool visible);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
   // Visible and enabled itself and along every parent up to its form, and
@@ -160,6 +160,9 @@ class TWinControl : public TControl {
  protected:
   TWinControl(TWinControl* parent, ControlKind kind, TColor defaultColor, bool parentColor,
               bool tabStop);
+  // Deletes the children, last made first (a form does it before its own
+  // parts go, so that children can still reach it).
+  void DestroyChildren();
 
  private:
   friend class TControl;

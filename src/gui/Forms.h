@@ -57,6 +57,7 @@ class TForm : public TWinControl {
   // (or the first tab stop). Errors of OnShow go to the error display.
   void Show();
   void Hide();
+  void SetVisible(bool visible) override;
   // Shows the window application-modal and runs a nested message loop
   // until ModalResult is set (a button with a modal result, Close, the
   // close box, Alt+F4); hides it and returns the result.
@@ -86,8 +87,10 @@ class TForm : public TWinControl {
 
  private:
   friend class ControlPeer;
+  friend class TApplication;
   void UserClose();  // the close box or Alt+F4
-  void EndModalIfSet();
+  void FocusFirst();
+  TModalResult RunModal();
 
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
@@ -150,8 +153,11 @@ class TApplication : public TObject {
   TModalResult PresentMessageBox(const MessageBoxRequest& request);
 
   ApplicationPeer& Peer() { return *peer_; }
+  // The innermost form shown modally, or null: only it takes input.
+  TForm* ModalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
 
  private:
+  friend class TForm;
   void Adopt(std::unique_ptr<TForm> form);
 
   std::unique_ptr<ApplicationPeer> peer_;
@@ -160,6 +166,7 @@ class TApplication : public TObject {
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
   MessageBoxPresenter presenter_;
+  std::vector<TForm*> modalStack_;
 };
 
 // The one application object (made by main or the test main).

@@ -113,7 +113,7 @@ class TLabel : public TGraphicControl {
   explicit TLabel(TWinControl* parent);
 
   TWinControl* FocusControl() const { return focusControl_; }
-  void SetFocusControl(TWinControl* control) { focusControl_ = control; }
+  void SetFocusControl(TWinControl* control);
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment value);
   bool Transparent() const { return transparent_; }
@@ -142,7 +142,8 @@ class TCheckBox : public TWinControl {
   bool Checked() const { return checked_; }
   // Runs OnClick when the state changes, as the VCL does.
   void SetChecked(bool value);
-  void Click() override;  // toggles, as a mouse click does
+  // Toggles, as a mouse click does (and so runs OnClick).
+  void Click() override;
 
  private:
   friend class ControlPeer;
@@ -156,8 +157,10 @@ class TRadioButton : public TWinControl {
   explicit TRadioButton(TWinControl* parent);
 
   bool Checked() const { return checked_; }
+  // The checked button of a group is its one Tab stop.
   void SetChecked(bool value);
-  void Click() override;  // checks it, as a mouse click does
+  // Checks it, as a mouse click does.
+  void Click() override;
 
  private:
   friend class ControlPeer;
@@ -171,8 +174,8 @@ class TListBox : public TWinControl {
 
   TStrings& Items() { return items_; }
   const TStrings& Items() const { return items_; }
-  // -1 when nothing is selected; setting it out of range throws
-  // tools::Exception("List index out of bounds (<index>)").
+  // -1 when nothing is selected; an index out of range selects nothing,
+  // as the list box control does.
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int index);
 

@@ -1,0 +1,42 @@
+// The Windows keyboard rules of a form, decided on the layer's own control
+// tree so that every backend acts alike: Enter, Esc, Tab, the arrows among
+// radio buttons, access keys and Alt+F4. A backend turns its key events
+// into (virtual key, shift) and asks DecideKey what the form does.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "gui/Forms.h"
+
+namespace gui {
+
+enum class KeyActionKind {
+  None,     // the focused control gets the key as usual
+  Swallow,  // nothing happens, and the control does not see the key
+  Press,    // click a button
+  Focus,    // move the focus
+  Toggle,   // focus a check box and toggle it
+  Choose,   // focus a radio button and check it
+  Close,    // close the form as its close box does
+};
+
+struct KeyAction {
+  KeyActionKind kind = KeyActionKind::None;
+  TWinControl* target = nullptr;
+};
+
+KeyAction DecideKey(TForm& form, TWinControl* focused, int vk, TShiftState shift);
+// Runs the action; the handlers it starts may throw.
+void ApplyKeyAction(TForm& form, const KeyAction& action);
+
+// The access key of a caption ("C&ancel" -> 'A'), upper-case; 0 for none.
+char AccessKeyOf(const std::string& caption);
+bool IsPushButton(const TControl& control);
+// Every windowed control of the form, parents before their children,
+// siblings in Tab order.
+std::vector<TWinControl*> TabSequence(TForm& form);
+bool IsTabStop(const TWinControl& control);
+TWinControl* FirstTabStop(TForm& form);
+TWinControl* NextTabStop(TForm& form, TWinControl* from, bool forward);
+
+}  // namespace gui

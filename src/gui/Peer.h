@@ -1,0 +1,87 @@
+// The seam between the toolkit-neutral layer and a backend (Qt now, Win32
+// later): one peer per control mirrors the control's state in a toolkit
+// widget and reports the user's changes back. Only the layer and its
+// backends include this file.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "gui/Dialogs.h"
+#include "gui/Forms.h"
+#include "gui/StdCtrls.h"
+
+namespace gui {
+
+// Which part of a control's state changed; the peer reads the new value
+// from the control.
+enum class Aspect { Bounds, Text, Enabled, Visible, Font, Color, State };
+
+struct TPoint {
+  int X = 0, Y = 0;
+};
+
+class ControlPeer {
+ public:
+  explicit ControlPeer(TControl& control) : control_(control) {}
+  virtual ~ControlPeer() = default;
+  ControlPeer(const ControlPeer&) = delete;
+  ControlPeer& operator=(const ControlPeer&) = delete;
+
+  TControl& Control() const { return control_; }
+
+  virtual void Sync(Aspect aspect) = 0;
+  virtual void Repaint() = 0;
+  virtual bool HasFocus() const = 0;
+  virtual void SetFocus() = 0;
+  virtual int PaintCount() const = 0;
+
+  // Edits.
+  virtual int SelStart() const { return 0; }
+  virtual int SelLength() const { return 0; }
+  virtual void SetSelection(int /*start*/, int /*length*/) {}
+  // Memos: the first line shown.
+  virtual int TopLine() const { return 0; }
+
+  // Forms.
+  virtual TPoint ScreenPosition() const { return {}; }
+  virtual void CenterOnScreen() {}
+  virtual void SetModal(bool /*modal*/) {}
+  virtual void RunModalLoop() {}
+  virtual void EndModalLoop() {}
+  virtual void SetIcon(const TBitmap& /*icon*/) {}
+
+ protected:
+  // The user's changes, handed to the controls' private state. Handlers
+  // that they run go through the application's error display.
+  static void UserEditedText(TEdit& edit, const std::string& text);
+  static void UserEditedMemo(TMemo& memo, const std::string& text);
+  static void UserClicked(TControl& control);
+  static void UserSelected(TListBox& list, int index);
+  static void UserDoubleClicked(TListBox& list);
+  static void UserPicked(TComboBox& combo, int index);
+  static void UserClosed(TForm& form);
+  static void FocusArrived(TWinControl& control);
+
+ private:
+  TControl& control_;
+};
+
+// Made by the backend linked in.
+std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control);
+
+class ApplicationPeer {
+ public:
+  virtual ~ApplicationPeer() = default;
+  // Dispatches events until Quit.
+  virtual void Exec() = 0;
+  virtual void Quit() = 0;
+  virtual void ProcessEvents() = 0;
+  virtual TModalResult ShowMessageBox(const MessageBoxRequest& request) = 0;
+  // Pictures other than JPEG (PNG, BMP).
+  virtual TBitmap DecodeImage(std::string_view bytes) = 0;
+};
+
+std::unique_ptr<ApplicationPeer> CreateApplicationPeer(TApplication& app, int& argc, char** argv);
+
+}  // namespace gui

@@ -1,0 +1,189 @@
+// The Qt application object. Its notify is where every event enters the
+// program: the forms' keyboard rules are applied there, and no exception
+// gets past it into Qt's event loop.
+#include <QApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <cstdio>
+
+#include "gui/Keyboard.h"
+#include "gui/Peer.h"
+#include "gui/qt/QtPeers.h"
+#include "gui/qt/QtSupport.h"
+#include "tools/Exception.h"
+
+namespace gui::qt {
+
+namespace {
+
+bool TranslateKey(const QKeyEvent& event, int& vk, TShiftState& shift) {
+  shift = 0;
+  if (event.modifiers() & Qt::ShiftModifier) shift |= ssShift;
+  if (event.modifiers() & Qt::AltModifier) shift |= ssAlt;
+  if (event.modifiers() & Qt::ControlModifier) shift |= ssCtrl;
+  const int key = event.key();
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: vk = VK_RETURN; return true;
+    case Qt::Key_Escape: vk = VK_ESCAPE; return true;
+    case Qt::Key_Tab: vk = VK_TAB; return true;
+    case Qt::Key_Backtab: vk = VK_TAB; shift |= ssShift; return true;
+    case Qt::Key_Left: vk = VK_LEFT; return true;
+    case Qt::Key_Right: vk = VK_RIGHT; return true;
+    case Qt::Key_Up: vk = VK_UP; return true;
+    case Qt::Key_Down: vk = VK_DOWN; return true;
+    case Qt::Key_F4: vk = VK_F4; return true;
+    default: break;
+  }
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+    vk = key;  // Qt's codes for these are their upper-case ASCII codes
+    return true;
+  }
+  return false;
+}
+
+// True when the event is taken by the form's rules (and must go no further).
+bool HandleFormKey(QObject* receiver, QKeyEvent* event, bool isOverride) {
+  if (QApplication::activePopupWidget() || !receiver->isWidgetType()) return false;
+  QtPeer* peer = PeerOf(static_cast<QWidget*>(receiver));
+  TForm* form = peer ? peer->Control().OwnerForm() : nullptr;
+  if (!form) return false;
+  if (TForm* modal = Application().ModalForm(); modal && modal != form) return !isOverride;
+  int vk = 0;
+  TShiftState shift = 0;
+  if (!TranslateKey(*event, vk, shift)) return false;
+  TWinControl* focused = peer->WinControl();
+  if (!focused || focused == form) focused = form->ActiveControl();
+  const KeyAction action = DecideKey(*form, focused, vk, shift);
+  if (action.kind == KeyActionKind::None) return false;
+  event->accept();
+  if (!isOverride) Application().Guard([&] { ApplyKeyAction(*form, action); });
+  return true;
+}
+
+class QtApp : public QApplication {
+ public:
+  QtApp(int& argc, char** argv) : QApplication(argc, argv) {}
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      const auto type = event->type();
+      if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
+        if (HandleFormKey(receiver, static_cast<QKeyEvent*>(event), type == QEvent::ShortcutOverride)) {
+          return true;
+        }
+      }
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      Report(std::current_exception());
+      return false;
+    }
+  }
+
+ private:
+  static void Report(std::exception_ptr error) {
+    try {
+      Application().HandleException(error);
+    } catch (...) {
+      std::fputs("Setup: an error occurred while an error was being shown\n", stderr);
+    }
+  }
+};
+
+QMessageBox::Icon IconOf(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Stop: return QMessageBox::Critical;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// A CR alone, as Windows texts use it, starts a new line too.
+QString BoxText(const std::string& text) {
+  QString out = ToQ(text);
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  out.replace(QChar('\r'), QChar('\n'));
+  return out;
+}
+
+class QtApplicationPeer : public ApplicationPeer {
+ public:
+  QtApplicationPeer(int& argc, char** argv) : app_(argc, argv) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"));
+    QApplication::setFont(ToQFont(TFont{}));
+  }
+
+  void Exec() override {
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec();
+    loop_ = nullptr;
+  }
+
+  void Quit() override {
+    if (loop_) loop_->quit();
+  }
+
+  void ProcessEvents() override {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+
+  TModalResult ShowMessageBox(const MessageBoxRequest& request) override {
+    QMessageBox box(IconOf(request.icon), ToQ(request.title), BoxText(request.text));
+    box.setTextFormat(Qt::PlainText);
+    std::vector<std::pair<QAbstractButton*, TMsgDlgButtons>> buttons;
+    for (TMsgDlgButtons b : {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore}) {
+      if (!(request.buttons & b)) continue;
+      QPushButton* button = box.addButton(ToQ(MessageButtonCaption(b)), QMessageBox::ActionRole);
+      buttons.emplace_back(button, b);
+      if (b == request.defaultButton) box.setDefaultButton(button);
+      if (b == request.escapeButton) box.setEscapeButton(button);
+    }
+    box.exec();
+    for (const auto& [button, b] : buttons) {
+      if (box.clickedButton() == button) return MessageButtonResult(b);
+    }
+    return MessageButtonResult(request.escapeButton);
+  }
+
+  TBitmap DecodeImage(std::string_view bytes) override {
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) {
+      throw tools::Exception("Bitmap image is not valid");
+    }
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      pixels.insert(pixels.end(), line, line + image.width());
+    }
+    return TBitmap(image.width(), image.height(), std::move(pixels));
+  }
+
+ private:
+  QtApp app_;
+  QEventLoop* loop_ = nullptr;
+};
+
+}  // namespace
+
+}  // namespace gui::qt
+
+namespace gui {
+std::unique_ptr<ApplicationPeer> CreateApplicationPeer(TApplication&, int& argc, char** argv) {
+  return std::make_unique<qt::QtApplicationPeer>(argc, argv);
+}
+}  // namespace gui

@@ -1,0 +1,526 @@
+// The Qt peers of the controls. Qt widgets do the drawing and the mouse;
+// what a control holds (checked, item index, text) stays the layer's, and
+// a widget is set from it after every change.
+#include "gui/qt/QtPeers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "gui/Buttons.h"
+#include "gui/ExtCtrls.h"
+#include "gui/Gauges.h"
+#include "gui/qt/QtSupport.h"
+#include "gui/qt/QtWidgets.h"
+
+namespace gui::qt {
+
+QWidget* ParentWidgetOf(const TControl& control) {
+  if (!control.Parent() || !control.Parent()->Peer()) return nullptr;
+  return static_cast<QtPeer*>(control.Parent()->Peer())->Widget();
+}
+
+// --- QtPeer ---
+
+QtPeer::QtPeer(TControl& control, QWidget* widget) : ControlPeer(control), widget_(widget) {
+  RegisterWidget(widget_, this);
+  widget_->installEventFilter(this);
+}
+
+QtPeer::~QtPeer() {
+  UnregisterWidget(widget_);
+  widget_->removeEventFilter(this);
+  delete widget_;
+}
+
+TWinControl* QtPeer::WinControl() const { return dynamic_cast<TWinControl*>(&Control()); }
+
+void QtPeer::Sync(Aspect aspect) {
+  syncing_ = true;
+  switch (aspect) {
+    case Aspect::Bounds: SyncBounds(); break;
+    case Aspect::Text: SyncText(); break;
+    case Aspect::Enabled: widget_->setEnabled(Control().Enabled()); break;
+    case Aspect::Visible: SyncVisible(); break;
+    case Aspect::Font:
+      widget_->setFont(ToQFont(Control().Font()));
+      SyncColors();
+      break;
+    case Aspect::Color: SyncColors(); break;
+    case Aspect::State: SyncState(); break;
+  }
+  syncing_ = false;
+}
+
+void QtPeer::SyncBounds() {
+  const TRect r = Control().BoundsRect();
+  widget_->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void QtPeer::SyncVisible() { widget_->setVisible(Control().Visible()); }
+
+void QtPeer::SyncText() {}
+
+void QtPeer::SyncColors() {
+  SetBackground(Control().Color(), true);
+  SetTextColor(Control().Font().Color);
+}
+
+void QtPeer::SetBackground(TColor color, bool fill) {
+  QPalette palette = widget_->palette();
+  palette.setColor(QPalette::Window, ToQColor(color));
+  widget_->setPalette(palette);
+  widget_->setAutoFillBackground(fill);
+}
+
+void QtPeer::SetTextColor(TColor color) {
+  QPalette palette = widget_->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+      palette.setColor(group, role, ToQColor(color));
+    }
+  }
+  widget_->setPalette(palette);
+}
+
+void QtPeer::Repaint() { widget_->repaint(); }
+
+bool QtPeer::HasFocus() const { return widget_->window()->focusWidget() == widget_; }
+
+void QtPeer::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+
+bool QtPeer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != widget_) return false;
+  switch (event->type()) {
+    case QEvent::Paint: ++paints_; break;
+    case QEvent::FocusIn:
+      if (TWinControl* win = WinControl()) FocusArrived(*win);
+      break;
+    default: break;
+  }
+  return false;
+}
+
+namespace {
+
+// Controls drawn by the layer or by a plain Qt widget that has no click of
+// its own: a left-button release inside them is their click.
+class ClickablePeer : public QtPeer {
+ public:
+  using QtPeer::QtPeer;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == Widget() && event->type() == QEvent::MouseButtonRelease) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton && Widget()->rect().contains(mouse->position().toPoint())) {
+        UserClicked(Control());
+      }
+    }
+    return QtPeer::eventFilter(watched, event);
+  }
+};
+
+// --- forms ---
+
+class FormPeer : public QtPeer {
+ public:
+  explicit FormPeer(TForm& form)
+      : QtPeer(form, new FormWidget([this] { UserClosed(static_cast<TForm&>(Control())); })) {
+    Widget()->setAttribute(Qt::WA_QuitOnClose, false);
+  }
+
+  TForm& Form() const { return static_cast<TForm&>(Control()); }
+
+  void SyncBounds() override {
+    const TRect r = Control().BoundsRect();
+    Widget()->setFixedSize(r.Width(), r.Height());
+    if (Widget()->pos() != QPoint(r.Left, r.Top)) Widget()->move(r.Left, r.Top);
+  }
+
+  void SyncText() override { Widget()->setWindowTitle(ToQ(Control().Caption())); }
+
+  void SyncVisible() override {
+    if (!Control().Visible()) {
+      Widget()->hide();
+      return;
+    }
+    Widget()->show();
+    Widget()->raise();
+    Widget()->activateWindow();
+  }
+
+  void SyncState() override {
+    const bool wasVisible = Widget()->isVisible();
+    Widget()->setWindowFlags(Flags());
+    if (wasVisible) Widget()->show();
+  }
+
+  TPoint ScreenPosition() const override { return {Widget()->pos().x(), Widget()->pos().y()}; }
+
+  void CenterOnScreen() override {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame(QPoint(0, 0), Widget()->size());
+    frame.moveCenter(screen->availableGeometry().center());
+    Widget()->move(frame.topLeft());
+  }
+
+  void SetModal(bool modal) override { Widget()->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal); }
+
+  void RunModalLoop() override {
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    loop_ = nullptr;
+  }
+
+  void EndModalLoop() override {
+    if (loop_) loop_->quit();
+  }
+
+  void SetIcon(const TBitmap& icon) override {
+    Widget()->setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(icon))));
+  }
+
+ private:
+  Qt::WindowFlags Flags() const {
+    const TBorderIcons icons = Form().BorderIcons();
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint;
+    switch (Form().BorderStyle()) {
+      case bsNone: return Qt::Window | Qt::FramelessWindowHint;
+      case bsToolWindow:
+      case bsSizeToolWin: return Qt::Tool | flags | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+      case bsDialog: flags |= Qt::Dialog; break;
+      default: flags |= Qt::Window; break;
+    }
+    flags |= Qt::WindowTitleHint;
+    if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((icons & biSystemMenu) && (icons & biMinimize) && Form().BorderStyle() != bsDialog) {
+      flags |= Qt::WindowMinimizeButtonHint;
+    }
+    return flags;
+  }
+
+  QEventLoop* loop_ = nullptr;
+};
+
+// --- buttons ---
+
+class ButtonPeer : public QtPeer {
+ public:
+  explicit ButtonPeer(TButton& button) : QtPeer(button, new QPushButton(ParentWidgetOf(button))) {
+    Push()->setAutoDefault(false);
+    Push()->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(Push(), &QPushButton::clicked, this, [this] { UserClicked(Control()); });
+  }
+
+  QPushButton* Push() const { return static_cast<QPushButton*>(Widget()); }
+
+  void SyncText() override { Push()->setText(ToQ(Control().Caption())); }
+
+  void SyncColors() override {
+    QPalette palette = Push()->palette();
+    palette.setColor(QPalette::Button, ToQColor(Control().Color()));
+    Push()->setPalette(palette);
+    SetTextColor(Control().Font().Color);
+  }
+
+  void SyncState() override {
+    auto& button = static_cast<TButton&>(Control());
+    Push()->setDefault(button.Default());
+    auto* bitBtn = dynamic_cast<TBitBtn*>(&button);
+    if (!bitBtn || bitBtn->Glyph().Empty()) {
+      Push()->setIcon(QIcon());
+      return;
+    }
+    const int count = bitBtn->NumGlyphs();
+    QIcon icon(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 0, count)));
+    if (count >= 2) icon.addPixmap(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 1, count)), QIcon::Disabled);
+    Push()->setIcon(icon);
+    Push()->setIconSize(QSize(bitBtn->Glyph().Width() / count, bitBtn->Glyph().Height()));
+  }
+};
+
+// --- text controls ---
+
+class EditPeer : public QtPeer {
+ public:
+  explicit EditPeer(TEdit& edit) : QtPeer(edit, new QLineEdit(ParentWidgetOf(edit))) {
+    Line()->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(Line(), &QLineEdit::textEdited, this, [this](const QString& text) {
+      UserEditedText(static_cast<TEdit&>(Control()), FromQ(text));
+    });
+  }
+
+  QLineEdit* Line() const { return static_cast<QLineEdit*>(Widget()); }
+
+  void SyncText() override {
+    const QString text = ToQ(Control().Text());
+    if (Line()->text() != text) Line()->setText(text);
+  }
+  void SyncState() override { Line()->setReadOnly(static_cast<TEdit&>(Control()).ReadOnly()); }
+  void SyncColors() override {
+    QPalette palette = Line()->palette();
+    palette.setColor(QPalette::Base, ToQColor(Control().Color()));
+    Line()->setPalette(palette);
+    SetTextColor(Control().Font().Color);
+  }
+
+  int SelStart() const override {
+    return Line()->hasSelectedText() ? Line()->selectionStart() : Line()->cursorPosition();
+  }
+  int SelLength() const override { return static_cast<int>(Line()->selectedText().size()); }
+  void SetSelection(int start, int length) override {
+    if (length > 0) {
+      Line()->setSelection(start, length);
+    } else {
+      Line()->setCursorPosition(start);
+    }
+  }
+};
+
+class MemoPeer : public QtPeer {
+ public:
+  explicit MemoPeer(TMemo& memo) : QtPeer(memo, new QTextEdit(ParentWidgetOf(memo))) {
+    Text()->setAcceptRichText(false);
+    Text()->setFocusPolicy(Qt::StrongFocus);
+    Text()->setTabChangesFocus(true);
+    QObject::connect(Text(), &QTextEdit::textChanged, this, [this] {
+      if (!syncing_) UserEditedMemo(Memo(), FromQ(Text()->toPlainText()));
+    });
+  }
+
+  QTextEdit* Text() const { return static_cast<QTextEdit*>(Widget()); }
+  TMemo& Memo() const { return static_cast<TMemo&>(Control()); }
+
+  void SyncState() override {
+    const TMemo& memo = Memo();
+    QString text;
+    for (int i = 0; i < memo.Lines().Count(); ++i) {
+      if (i) text += QChar('\n');
+      text += ToQ(memo.Lines()[i]);
+    }
+    if (Text()->toPlainText() != text || memo.Lines().Count() == 0) Text()->setPlainText(text);
+    QTextOption option = Text()->document()->defaultTextOption();
+    option.setAlignment(memo.Alignment() == taCenter        ? Qt::AlignHCenter
+                        : memo.Alignment() == taRightJustify ? Qt::AlignRight
+                                                              : Qt::AlignLeft);
+    option.setWrapMode(memo.WordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    Text()->document()->setDefaultTextOption(option);
+    Text()->setLineWrapMode(memo.WordWrap() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    Text()->setReadOnly(memo.ReadOnly());
+    if (memo.ReadOnly()) {
+      Text()->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    const bool vertical = memo.ScrollBars() == ssVertical || memo.ScrollBars() == ssBoth;
+    const bool horizontal = memo.ScrollBars() == ssHorizontal || memo.ScrollBars() == ssBoth;
+    Text()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    Text()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  }
+
+  void SyncColors() override {
+    QPalette palette = Text()->palette();
+    palette.setColor(QPalette::Base, ToQColor(Control().Color()));
+    Text()->setPalette(palette);
+    SetTextColor(Control().Font().Color);
+  }
+
+  int TopLine() const override { return Text()->cursorForPosition(QPoint(0, 0)).blockNumber(); }
+};
+
+class LabelPeer : public ClickablePeer {
+ public:
+  explicit LabelPeer(TLabel& label) : ClickablePeer(label, new QLabel(ParentWidgetOf(label))) {
+    Label()->setTextFormat(Qt::PlainText);
+  }
+
+  QLabel* Label() const { return static_cast<QLabel*>(Widget()); }
+  TLabel& Owner() const { return static_cast<TLabel&>(Control()); }
+
+  void SyncText() override {
+    TWinControl* buddy = Owner().FocusControl();
+    Label()->setText(buddy ? ToQ(Owner().Caption()) : WithoutAccessMarks(Owner().Caption()));
+  }
+
+  void SyncState() override {
+    TWinControl* buddy = Owner().FocusControl();
+    Label()->setBuddy(buddy && buddy->Peer() ? static_cast<QtPeer*>(buddy->Peer())->Widget() : nullptr);
+    SyncText();
+    const TAlignment a = Owner().Alignment();
+    Label()->setAlignment(Qt::AlignTop |
+                          (a == taCenter ? Qt::AlignHCenter : a == taRightJustify ? Qt::AlignRight : Qt::AlignLeft));
+    Label()->setWordWrap(Owner().WordWrap());
+    SyncColors();
+  }
+
+  void SyncColors() override {
+    SetBackground(Control().Color(), !Owner().Transparent());
+    SetTextColor(Control().Font().Color);
+  }
+};
+
+class GroupBoxPeer : public ClickablePeer {
+ public:
+  explicit GroupBoxPeer(TGroupBox& box) : ClickablePeer(box, new QGroupBox(ParentWidgetOf(box))) {}
+  void SyncText() override { static_cast<QGroupBox*>(Widget())->setTitle(ToQ(Control().Caption())); }
+};
+
+class CheckBoxPeer : public QtPeer {
+ public:
+  explicit CheckBoxPeer(TCheckBox& box) : QtPeer(box, new QCheckBox(ParentWidgetOf(box))) {
+    Widget()->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(Box(), &QCheckBox::clicked, this, [this] { UserClicked(Control()); });
+  }
+  QCheckBox* Box() const { return static_cast<QCheckBox*>(Widget()); }
+  void SyncText() override { Box()->setText(ToQ(Control().Caption())); }
+  void SyncState() override { Box()->setChecked(static_cast<TCheckBox&>(Control()).Checked()); }
+};
+
+class RadioPeer : public QtPeer {
+ public:
+  explicit RadioPeer(TRadioButton& radio) : QtPeer(radio, new QRadioButton(ParentWidgetOf(radio))) {
+    Radio()->setAutoExclusive(false);  // the layer keeps one checked per parent
+    Widget()->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(Radio(), &QRadioButton::clicked, this, [this] { UserClicked(Control()); });
+  }
+  QRadioButton* Radio() const { return static_cast<QRadioButton*>(Widget()); }
+  void SyncText() override { Radio()->setText(ToQ(Control().Caption())); }
+  void SyncState() override { Radio()->setChecked(static_cast<TRadioButton&>(Control()).Checked()); }
+};
+
+// --- lists ---
+
+QStringList ToQList(const TStrings& items) {
+  QStringList list;
+  for (const auto& item : items.Lines()) list << ToQ(item);
+  return list;
+}
+
+class ListBoxPeer : public QtPeer {
+ public:
+  explicit ListBoxPeer(TListBox& list) : QtPeer(list, new QListWidget(ParentWidgetOf(list))) {
+    View()->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(View(), &QListWidget::currentRowChanged, this, [this](int row) {
+      if (!syncing_) UserSelected(Owner(), row);
+    });
+    QObject::connect(View(), &QListWidget::itemDoubleClicked, this,
+                     [this](QListWidgetItem*) { UserDoubleClicked(Owner()); });
+  }
+  QListWidget* View() const { return static_cast<QListWidget*>(Widget()); }
+  TListBox& Owner() const { return static_cast<TListBox&>(Control()); }
+
+  void SyncState() override {
+    const QStringList items = ToQList(Owner().Items());
+    bool same = View()->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i) same = View()->item(i)->text() == items[i];
+    if (!same) {
+      View()->clear();
+      View()->addItems(items);
+    }
+    View()->setCurrentRow(Owner().ItemIndex());
+  }
+  void SyncColors() override {
+    QPalette palette = View()->palette();
+    palette.setColor(QPalette::Base, ToQColor(Control().Color()));
+    View()->setPalette(palette);
+    SetTextColor(Control().Font().Color);
+  }
+};
+
+class ComboBoxPeer : public QtPeer {
+ public:
+  explicit ComboBoxPeer(TComboBox& combo) : QtPeer(combo, new QComboBox(ParentWidgetOf(combo))) {
+    Widget()->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(Combo(), &QComboBox::activated, this, [this](int index) { UserPicked(Owner(), index); });
+  }
+  QComboBox* Combo() const { return static_cast<QComboBox*>(Widget()); }
+  TComboBox& Owner() const { return static_cast<TComboBox&>(Control()); }
+
+  void SyncState() override {
+    Combo()->setEditable(Owner().Style() == csDropDown);
+    const QStringList items = ToQList(Owner().Items());
+    bool same = Combo()->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i) same = Combo()->itemText(i) == items[i];
+    if (!same) {
+      Combo()->clear();
+      Combo()->addItems(items);
+    }
+    Combo()->setCurrentIndex(Owner().ItemIndex());
+  }
+  void SyncColors() override {
+    QPalette palette = Combo()->palette();
+    palette.setColor(QPalette::Base, ToQColor(Control().Color()));
+    Combo()->setPalette(palette);
+    SetTextColor(Control().Font().Color);
+  }
+};
+
+// --- drawn by the layer ---
+
+class PanelPeer : public ClickablePeer {
+ public:
+  explicit PanelPeer(TPanel& panel) : ClickablePeer(panel, new PanelWidget(ParentWidgetOf(panel), panel)) {}
+  void SyncText() override { Widget()->update(); }
+  void SyncState() override { Widget()->update(); }
+  void SyncColors() override { Widget()->update(); }
+};
+
+class ImagePeer : public ClickablePeer {
+ public:
+  explicit ImagePeer(TImage& image) : ClickablePeer(image, new ImageWidget(ParentWidgetOf(image), image)) {}
+  void SyncState() override {
+    static_cast<ImageWidget*>(Widget())->SetImage(ToQImage(static_cast<TImage&>(Control()).Picture()));
+  }
+  void SyncColors() override {}
+};
+
+class GaugePeer : public ClickablePeer {
+ public:
+  explicit GaugePeer(TGauge& gauge) : ClickablePeer(gauge, new GaugeWidget(ParentWidgetOf(gauge), gauge)) {}
+  void SyncColors() override { Widget()->update(); }
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeQtPeer(TControl& control) {
+  switch (control.WidgetKind()) {
+    case ControlKind::Form: return std::make_unique<FormPeer>(static_cast<TForm&>(control));
+    case ControlKind::Button:
+    case ControlKind::BitBtn: return std::make_unique<ButtonPeer>(static_cast<TButton&>(control));
+    case ControlKind::Edit: return std::make_unique<EditPeer>(static_cast<TEdit&>(control));
+    case ControlKind::Memo: return std::make_unique<MemoPeer>(static_cast<TMemo&>(control));
+    case ControlKind::Label: return std::make_unique<LabelPeer>(static_cast<TLabel&>(control));
+    case ControlKind::GroupBox: return std::make_unique<GroupBoxPeer>(static_cast<TGroupBox&>(control));
+    case ControlKind::Panel: return std::make_unique<PanelPeer>(static_cast<TPanel&>(control));
+    case ControlKind::Image: return std::make_unique<ImagePeer>(static_cast<TImage&>(control));
+    case ControlKind::CheckBox: return std::make_unique<CheckBoxPeer>(static_cast<TCheckBox&>(control));
+    case ControlKind::RadioButton: return std::make_unique<RadioPeer>(static_cast<TRadioButton&>(control));
+    case ControlKind::ListBox: return std::make_unique<ListBoxPeer>(static_cast<TListBox&>(control));
+    case ControlKind::ComboBox: return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
+    case ControlKind::Gauge: return std::make_unique<GaugePeer>(static_cast<TGauge&>(control));
+  }
+  return nullptr;
+}
+
+}  // namespace gui::qt
+
+namespace gui {
+std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) { return qt::MakeQtPeer(control); }
+}  // namespace gui

@@ -1,0 +1,60 @@
+// The Qt peers: one Qt widget per control, kept in step with the control
+// and reporting the user's clicks, edits, choices and close requests.
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "gui/Peer.h"
+
+class QEventLoop;
+
+namespace gui::qt {
+
+class QtPeer : public QObject, public ControlPeer {
+ public:
+  QtPeer(TControl& control, QWidget* widget);
+  ~QtPeer() override;
+
+  QWidget* Widget() const { return widget_; }
+
+  void Sync(Aspect aspect) override;
+  void Repaint() override;
+  bool HasFocus() const override;
+  void SetFocus() override;
+  int PaintCount() const override { return paints_; }
+
+  // The windowed control behind this peer, or null for a graphic one.
+  TWinControl* WinControl() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  virtual void SyncText();
+  virtual void SyncState() {}
+  virtual void SyncColors();
+  virtual void SyncBounds();
+  virtual void SyncVisible();
+  // Windows give their background to the controls that show through.
+  void SetBackground(TColor color, bool fill);
+  void SetTextColor(TColor color);
+
+  // For handing the user's doings to the layer from the subclasses.
+  using ControlPeer::FocusArrived;
+  using ControlPeer::UserClicked;
+  using ControlPeer::UserClosed;
+  using ControlPeer::UserDoubleClicked;
+  using ControlPeer::UserEditedMemo;
+  using ControlPeer::UserEditedText;
+  using ControlPeer::UserPicked;
+  using ControlPeer::UserSelected;
+
+  bool syncing_ = false;  // a change made by the layer, not by the user
+
+ private:
+  QWidget* widget_;
+  int paints_ = 0;
+};
+
+QWidget* ParentWidgetOf(const TControl& control);
+
+}  // namespace gui::qt

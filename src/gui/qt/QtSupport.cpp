@@ -1,0 +1,80 @@
+// Conversions between the layer's values and Qt's.
+#include "gui/qt/QtSupport.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace gui::qt {
+
+QColor ToQColor(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return QColor(static_cast<int>(GetRValue(rgb)), static_cast<int>(GetGValue(rgb)),
+                static_cast<int>(GetBValue(rgb)));
+}
+
+TColor FromQColor(const QColor& color) {
+  return RGB(static_cast<unsigned>(color.red()), static_cast<unsigned>(color.green()),
+             static_cast<unsigned>(color.blue()));
+}
+
+QFont ToQFont(const TFont& font) {
+  QFont f(ToQ(HostFontFamily(font.Name)));
+  f.setPixelSize(std::max(1, font.PixelHeight()));
+  f.setBold((font.Style & fsBold) != 0);
+  f.setItalic((font.Style & fsItalic) != 0);
+  f.setUnderline((font.Style & fsUnderline) != 0);
+  f.setStrikeOut((font.Style & fsStrikeOut) != 0);
+  return f;
+}
+
+QImage ToQImage(const TBitmap& bitmap) {
+  QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < bitmap.Width(); ++x) line[x] = bitmap.Pixel(x, y);
+  }
+  return image;
+}
+
+QImage GlyphImage(const TBitmap& bitmap, int index, int count) {
+  if (bitmap.Empty() || count < 1) return {};
+  const int width = bitmap.Width() / count;
+  const std::uint32_t transparent = bitmap.Pixel(0, bitmap.Height() - 1);
+  QImage image(width, bitmap.Height(), QImage::Format_ARGB32);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = bitmap.Pixel(index * width + x, y);
+      line[x] = p == transparent ? 0u : p;
+    }
+  }
+  return image;
+}
+
+QString WithoutAccessMarks(const std::string& caption) {
+  std::string out;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    out += caption[i];
+  }
+  return ToQ(out);
+}
+
+namespace {
+QHash<const QWidget*, QtPeer*>& Registry() {
+  static QHash<const QWidget*, QtPeer*> registry;
+  return registry;
+}
+}  // namespace
+
+void RegisterWidget(QWidget* widget, QtPeer* peer) { Registry().insert(widget, peer); }
+void UnregisterWidget(QWidget* widget) { Registry().remove(widget); }
+
+QtPeer* PeerOf(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    if (QtPeer* peer = Registry().value(w, nullptr)) return peer;
+  }
+  return nullptr;
+}
+
+}  // namespace gui::qt

@@ -1,0 +1,120 @@
+// Input for in-process tests, delivered through QApplication::notify like
+// the window system's, so that the keyboard rules and the error display
+// act on it as on a user's.
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTimer>
+
+#include "gui/Testing.h"
+#include "gui/qt/QtPeers.h"
+#include "gui/qt/QtSupport.h"
+
+namespace gui::testing {
+
+namespace {
+
+QWidget* WidgetOf(const TControl& control) { return static_cast<qt::QtPeer*>(control.Peer())->Widget(); }
+
+Qt::Key QtKeyOf(int vk, TShiftState shift) {
+  switch (vk) {
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_TAB: return (shift & ssShift) ? Qt::Key_Backtab : Qt::Key_Tab;
+    case VK_SPACE: return Qt::Key_Space;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_UP: return Qt::Key_Up;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_F4: return Qt::Key_F4;
+    default: return static_cast<Qt::Key>(vk);
+  }
+}
+
+Qt::KeyboardModifiers ModifiersOf(TShiftState shift) {
+  Qt::KeyboardModifiers m;
+  if (shift & ssShift) m |= Qt::ShiftModifier;
+  if (shift & ssAlt) m |= Qt::AltModifier;
+  if (shift & ssCtrl) m |= Qt::ControlModifier;
+  return m;
+}
+
+QString KeyText(int vk, TShiftState shift) {
+  if (shift & (ssAlt | ssCtrl)) return {};
+  if (vk == VK_SPACE) return QStringLiteral(" ");
+  if (vk == VK_RETURN) return QStringLiteral("\r");
+  if (vk == VK_ESCAPE) return QString(QChar(0x1B));
+  if ((vk >= 'A' && vk <= 'Z')) return QString(QChar((shift & ssShift) ? vk : vk - 'A' + 'a'));
+  if (vk >= '0' && vk <= '9') return QString(QChar(vk));
+  return {};
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButtons buttons) {
+  const QPointF local(w->width() / 2.0, w->height() / 2.0);
+  QMouseEvent event(type, local, w->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &event);
+}
+
+}  // namespace
+
+void PressKey(TForm& form, int vk, TShiftState shift) {
+  QWidget* window = WidgetOf(form);
+  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+  const Qt::Key key = QtKeyOf(vk, shift);
+  const Qt::KeyboardModifiers mods = ModifiersOf(shift);
+  const QString text = KeyText(vk, shift);
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(target, &press);
+  // The press may have closed or hidden the window or moved the focus.
+  QWidget* now = window->focusWidget() ? window->focusWidget() : window;
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(now, &release);
+}
+
+void ClickAt(TControl& control) {
+  QWidget* w = WidgetOf(control);
+  SendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+void DoubleClickAt(TControl& control) {
+  QWidget* w = WidgetOf(control);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) w = area->viewport();
+  SendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseButtonRelease, Qt::NoButton);
+  SendMouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+void CloseBox(TForm& form) {
+  QCloseEvent event;
+  QApplication::sendEvent(WidgetOf(form), &event);
+}
+
+void Post(std::function<void()> action) {
+  QTimer::singleShot(0, qApp, [action = std::move(action)] { Application().Guard(action); });
+}
+
+void ProcessEvents() { Application().ProcessMessages(); }
+
+TWinControl* FocusedControl(TForm& form) {
+  QWidget* focus = WidgetOf(form)->focusWidget();
+  qt::QtPeer* peer = focus ? qt::PeerOf(focus) : nullptr;
+  return peer ? peer->WinControl() : nullptr;
+}
+
+int PaintCount(const TControl& control) { return control.Peer() ? control.Peer()->PaintCount() : 0; }
+
+bool SaveScreenshot(TForm& form, const std::string& pngPath) {
+  return WidgetOf(form)->grab().save(qt::ToQ(pngPath), "PNG");
+}
+
+TColor PixelAt(TControl& control, int x, int y) {
+  const QImage image = WidgetOf(control)->grab().toImage();
+  return qt::FromQColor(image.pixelColor(x, y));
+}
+
+}  // namespace gui::testing
