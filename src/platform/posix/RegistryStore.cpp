@@ -11,56 +11,15 @@
 #include <functional>
 #include <utility>
 
+#include "platform/posix/PosixError.h"
 #include "platform/posix/Regedit4.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace platform::posix {
 
 namespace {
 
 using regedit4::Hive;
-
-WinError FromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return kErrorPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      return kErrorAccessDenied;
-    case ENOSPC:
-    case EFBIG:
-      return kErrorDiskFull;
-    case EDQUOT:
-      return kErrorNotEnoughQuota;
-    case ENOMEM:
-      return kErrorNotEnoughMemory;
-    default:
-      return kErrorWriteFault;
-  }
-}
-
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { Close(); }
-
-  int Get() const { return fd_; }
-  bool Valid() const { return fd_ >= 0; }
-  // Closing can report a write that failed late (NFS, quota): callers that
-  // wrote check it.
-  int Close() {
-    int result = 0;
-    if (fd_ >= 0) result = ::close(std::exchange(fd_, -1));
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 // The exclusive right to change the store. The lock lives on a file of its
 // own because the store itself is replaced by rename on every change.
@@ -69,12 +28,12 @@ class StoreLock {
   explicit StoreLock(const std::filesystem::path& lockFile)
       : fd_(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
     if (!fd_.Valid()) {
-      error_ = FromErrno(errno);
+      error_ = WinErrorFromErrno(errno);
       return;
     }
     while (::flock(fd_.Get(), LOCK_EX) != 0) {
       if (errno != EINTR) {
-        error_ = FromErrno(errno);
+        error_ = WinErrorFromErrno(errno);
         return;
       }
     }
@@ -92,7 +51,7 @@ WinError WriteAll(int fd, const std::string& text) {
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n == 0 ? kErrorDiskFull : FromErrno(errno);
+    if (n <= 0) return n == 0 ? kErrorDiskFull : WinErrorFromErrno(errno);
     done += static_cast<std::size_t>(n);
   }
   return kErrorSuccess;
@@ -140,7 +99,7 @@ bool RegistryStore::IsReadOnly() const {
 WinError RegistryStore::Load(Hive& hive) const {
   UniqueFd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.Valid()) {
-    if (errno != ENOENT) return FromErrno(errno);
+    if (errno != ENOENT) return WinErrorFromErrno(errno);
     hive = Hive();  // no store yet: an empty hive
     return kErrorSuccess;
   }
@@ -149,7 +108,7 @@ WinError RegistryStore::Load(Hive& hive) const {
   while (true) {
     ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FromErrno(errno);
+    if (n < 0) return WinErrorFromErrno(errno);
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
   }
@@ -172,16 +131,18 @@ WinError RegistryStore::Change(const std::function<void(Hive&)>& change) const {
 WinError RegistryStore::Replace(const std::string& text) const {
   std::string tempName = file_.native() + ".XXXXXX";
   UniqueFd fd(::mkostemp(tempName.data(), O_CLOEXEC));
-  if (!fd.Valid()) return FromErrno(errno);
+  if (!fd.Valid()) return WinErrorFromErrno(errno);
   WinError error = WriteAll(fd.Get(), text);
   struct stat st {};
   if (error == kErrorSuccess && ::stat(file_.c_str(), &st) == 0) {
     ::fchmod(fd.Get(), st.st_mode & 07777);  // keep the store's mode
   }
-  if (error == kErrorSuccess && ::fsync(fd.Get()) != 0) error = FromErrno(errno);
-  if (fd.Close() != 0 && error == kErrorSuccess) error = FromErrno(errno);
+  if (error == kErrorSuccess && ::fsync(fd.Get()) != 0) error = WinErrorFromErrno(errno);
+  if (int closeError = fd.Close(); closeError != 0 && error == kErrorSuccess) {
+    error = WinErrorFromErrno(closeError);
+  }
   if (error == kErrorSuccess && ::rename(tempName.c_str(), file_.c_str()) != 0) {
-    error = FromErrno(errno);
+    error = WinErrorFromErrno(errno);
   }
   if (error != kErrorSuccess) {
     ::unlink(tempName.c_str());
