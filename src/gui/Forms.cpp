@@ -195,7 +195,10 @@ void TApplication::DestroyForms() {
 }
 
 void TApplication::Run() {
-  if (!mainForm_ || terminated_) return;
+  // Each run starts afresh, so that one process (the tests) may run the
+  // start-up more than once.
+  terminated_ = false;
+  if (!mainForm_) return;
   mainForm_->Show();
   if (!terminated_) peer_->Exec();
 }

@@ -133,7 +133,7 @@ class TApplication : public TObject {
   void DestroyForms();
 
   // Shows the main form and dispatches events until Terminate (closing the
-  // main form terminates).
+  // main form terminates). Terminated is cleared when it starts.
   void Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
