@@ -243,7 +243,7 @@ TEST_F(RegistryStoreTest, ReadsTextThatRegeditWouldImportWithLfLinesAndComments)
   WriteBytes(file_,
              "REGEDIT4\n"
              "\n"
-             "; written by hand\n"
+             "; written by hand, c:\\\n"
              "[hkey_current_user\\Software\\Tovra\\VANTIRA]\n"
              "\"Path\" = \"c:\\\\Tovra\"  \n"
              "@=\"d\"\n"

@@ -59,7 +59,7 @@ class LineReader {
   bool Next(std::string& line) {
     if (pos_ >= text_.size()) return false;
     line.assign(Physical());
-    while (!TrimBlanks(line).empty() && TrimBlanks(line).back() == '\\' && pos_ < text_.size()) {
+    while (Continues(line) && pos_ < text_.size()) {
       line.resize(line.find_last_of('\\'));
       line.append(TrimBlanks(Physical()));
     }
@@ -67,6 +67,12 @@ class LineReader {
   }
 
  private:
+  // A comment ends at its line whatever its last character is.
+  static bool Continues(std::string_view line) {
+    line = TrimBlanks(line);
+    return !line.empty() && line.back() == '\\' && line.front() != ';';
+  }
+
   std::string_view Physical() {
     std::size_t end = text_.find('\n', pos_);
     if (end == std::string_view::npos) end = text_.size();
