@@ -57,11 +57,16 @@ def run_case(scratch, name, list_bytes, script_text, expected):
     with contextlib.redirect_stderr(errors):
         status = make_payload.main(["assemble", "--script", os.path.join(folder, "src", "Setup.rc"),
                                     "--search", os.path.join(folder, "src"),
-                                    "--search", os.path.join(folder, "files"), "--out", out])
+                                    "--search", os.path.join(folder, "files"), "--out", out,
+                                    "--depfile", out + ".d"])
     if expected is None:
         embedded = os.path.join(folder, "files", "a-b.txt")
         if status != 0 or f'.incbin "{embedded}"' not in open(out, encoding="utf-8").read():
             return f"{name}: expected success with a-b.txt embedded, got {status}: {errors.getvalue()}"
+        # The build reruns the tool when any embedded file changes or goes.
+        deps = open(out + ".d", encoding="utf-8").read()
+        if embedded not in deps or os.path.join(folder, "src", "file.lst") not in deps:
+            return f"{name}: the depfile misses an embedded file:\n{deps}"
     elif status == 0 or expected not in errors.getvalue() or os.path.exists(out):
         return f"{name}: expected failure with\n  {expected}\ngot status {status}:\n{errors.getvalue()}"
     return None

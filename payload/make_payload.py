@@ -7,11 +7,14 @@ stand-ins of the edition's payload files when the real ones are absent, and
 writes the assembler source that carries every resource inside the
 executable together with a sorted index of upper-case names.
 
-    make_payload.py files --script Setup.rc
     make_payload.py standin-names
     make_payload.py standins --out DIR
     make_payload.py check --script Setup.rc --search DIR [--search DIR ...]
-    make_payload.py assemble --script Setup.rc --search DIR [...] --out payload.S
+    make_payload.py assemble --script Setup.rc --search DIR [...] --out payload.S [--depfile F]
+
+The depfile names every embedded file, so the build reruns the tool when
+one changes, and when one goes missing the tool, not the build system,
+reports it.
 
 A failed check prints every problem and exits with status 1, so the build
 stops before an edition with a hole in its payload can be linked.
@@ -209,17 +212,22 @@ def assembler(resources, script_path):
     return "\n".join(out)
 
 
+def depfile_text(target, resources):
+    def escaped(path):
+        return path.replace(" ", "\\ ").replace("#", "\\#").replace("$", "$$")
+    return escaped(target) + ":" + "".join(f" \\\n  {escaped(path)}" for _, path in resources) + "\n"
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("command", choices=["files", "standin-names", "standins", "check", "assemble"])
+    parser.add_argument("command", choices=["standin-names", "standins", "check", "assemble"])
     parser.add_argument("--script")
     parser.add_argument("--search", action="append", default=[])
     parser.add_argument("--out")
+    parser.add_argument("--depfile")
     args = parser.parse_args(argv)
     try:
-        if args.command == "files":
-            print(";".join(file_name for _, _, file_name in parse_script(args.script)))
-        elif args.command == "standin-names":
+        if args.command == "standin-names":
             print(";".join(STAND_INS))
         elif args.command == "standins":
             make_stand_ins(args.out)
@@ -228,6 +236,9 @@ def main(argv):
             if args.command == "assemble":
                 with open(args.out, "w", encoding="utf-8") as handle:
                     handle.write(assembler(resources, args.script))
+                if args.depfile:
+                    with open(args.depfile, "w", encoding="utf-8") as handle:
+                        handle.write(depfile_text(os.path.abspath(args.out), resources))
     except CheckError as err:
         print(f"payload check failed:\n{err}", file=sys.stderr)
         return 1
