@@ -3,9 +3,16 @@
 // buttons that close it.
 #include "wizard/Unit2.h"
 
+#include <initializer_list>
+#include <string>
+
+#include "tools/Exception.h"
+#include "tools/Installation.h"
 #include "tools/MyTools.h"
 #include "wizard/Assets.h"
 #include "wizard/Design.h"
+#include "wizard/LicencjaE.h"
+#include "wizard/SelectDirDlg.h"
 #include "wizard/Unit3.h"
 
 namespace wizard {
@@ -187,11 +194,115 @@ void TForm2::BtnKoniecClick(TObject*) { Close(); }
 
 void TForm2::BtnOKClick(TObject*) { Close(); }
 
-// The folder selection dialog is not written yet; the button does nothing.
-void TForm2::Button1Click(TObject*) {}
+namespace {
 
-// The Next flow (licence, folder, installation run) is not written yet;
-// the button does nothing.
-void TForm2::BtnDalejClick(TObject*) {}
+// Puts the process's current folder back when a click ends, whether the
+// dialog was confirmed, cancelled, or the folder creation after it threw.
+class CurrentFolderKeeper {
+ public:
+  explicit CurrentFolderKeeper(platform::FileSystem& files)
+      : files_(files), saved_(files.GetCurrentDirectory()) {}
+  ~CurrentFolderKeeper() { files_.SetCurrentDirectory(saved_); }
+  CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
+  CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
+
+ private:
+  platform::FileSystem& files_;
+  std::string saved_;
+};
+
+// The field's folder when it exists, else the system drive's root, else
+// "c:\" when the system folder cannot be read.
+std::string BrowseStartFolder(const platform::Host& host, const std::string& field) {
+  std::string start = host.files->DirectoryExists(field) ? field : tools::GetSystemDir(host).substr(0, 3);
+  if (start.empty()) start = "c:\\";
+  return start;
+}
+
+// Only an empty folder text makes the creation throw; the test after it
+// then finds no folder and the flow shows its own box, so the user is not
+// told twice.
+void CreateTargetFolder(const platform::Host& host, const std::string& folder) {
+  try {
+    tools::ForceDirectories(host, folder);
+  } catch (const tools::Exception&) {
+  }
+}
+
+void AddLines(TStrings& lines, std::initializer_list<const char*> texts) {
+  for (const char* text : texts) lines.Add(text);
+}
+
+// The run holds the thread and no event is handled until it ends, so the
+// running text and the gauge are painted here and now.
+void ShowRunning(TForm2& form) {
+  TStrings& lines = form.M1->Lines();
+  lines.Clear();
+  AddLines(lines, {" ", " ", " ", " ", "Copy files to target folder..."});
+  form.G1->SetVisible(true);
+  form.Repaint();
+}
+
+const char* StatusLine(tools::InstallStatus status) {
+  switch (status) {
+    case tools::kLanguageFilesFailed: return "Errors encountered during installing language files.";
+    case tools::kCopyFailed: return "Errors encountered during copying.";
+    case tools::kRegistryFailed: return "Errors encountered during creating registry keys.";
+    case tools::kInstallOk: break;
+  }
+  return nullptr;
+}
+
+// Neither outcome allows a second run; the focus goes to the one button
+// left, so that Enter and Esc do what the user expects of it.
+void ShowInstalled(TForm2& form) {
+  TStrings& lines = form.M1->Lines();
+  lines.Clear();
+  AddLines(lines, {" ", " ", " ", " ", "RUVODO installed successfully."});
+  Form3->ShowModal();
+  form.BtnDalej->SetEnabled(false);
+  form.Button1->SetEnabled(false);
+  form.BtnKoniec->SetVisible(false);
+  form.BtnOK->SetVisible(true);
+  form.SetActiveControl(form.BtnOK);
+}
+
+void ShowFailed(TForm2& form, tools::InstallStatus status) {
+  TStrings& lines = form.M1->Lines();
+  if (const char* line = StatusLine(status)) lines.Add(line);
+  lines.Add("Setup failed.");
+  form.BtnDalej->SetEnabled(false);
+  form.Button1->SetEnabled(false);
+  form.BtnKoniec->SetCaption("Exit");
+  form.SetActiveControl(form.BtnKoniec);
+}
+
+}  // namespace
+
+void TForm2::Button1Click(TObject*) {
+  std::string folder = BrowseStartFolder(host_, Edit1->Text());
+  CurrentFolderKeeper keeper(*host_.files);
+  host_.files->SetCurrentDirectory(folder);
+  if (SelectDirectory(host_, folder)) Edit1->SetText(folder);
+}
+
+// The folder text cannot change between the licence and the end of the
+// run: nothing in between hands control back to the event loop.
+void TForm2::BtnDalejClick(TObject*) {
+  if (!ShowLicence()) return;
+  const std::string folder = Edit1->Text();
+  if (!host_.files->DirectoryExists(folder)) CreateTargetFolder(host_, folder);
+  if (!host_.files->DirectoryExists(folder)) {
+    MessageDlg("Unable to create folder: " + folder + ". " + "\r" + "Chose another one.", mtError, mbOK, 0);
+    return;
+  }
+  ShowRunning(*this);
+  const tools::InstallStatus status = tools::RunInstallation(host_, folder, *G1);
+  if (status > 0) {
+    ShowInstalled(*this);
+  } else {
+    ShowFailed(*this, status);
+  }
+}
 
 }  // namespace wizard
