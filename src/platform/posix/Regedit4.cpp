@@ -48,6 +48,21 @@ std::optional<std::uint32_t> TakeHexNumber(std::string_view& s, std::size_t maxD
   return number;
 }
 
+// REG_DWORD data is the number's four bytes, least significant first.
+std::string DwordBytes(std::uint32_t number) {
+  std::string bytes;
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((number >> shift) & 0xFF));
+  return bytes;
+}
+
+std::uint32_t DwordOf(std::string_view bytes) {
+  std::uint32_t number = 0;
+  for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) {
+    number = number << 8 | static_cast<unsigned char>(*it);
+  }
+  return number;
+}
+
 // ---- reading ---------------------------------------------------------------
 
 // Hands out logical lines: CR LF or LF ends a line, and a line ending in "\"
@@ -134,7 +149,7 @@ std::optional<Value> ParseData(std::string_view s) {
     s.remove_prefix(6);
     auto number = TakeHexNumber(s, 8);
     if (!number || !TrimBlanks(s).empty()) return std::nullopt;
-    for (int shift = 0; shift < 32; shift += 8) value.data.push_back(static_cast<char>((*number >> shift) & 0xFF));
+    value.data = DwordBytes(*number);
     value.type = RegType::Dword;
     return value;
   }
@@ -257,10 +272,8 @@ void AppendValue(std::string& out, const Value& value) {
   if (FitsQuotedText(value)) {
     AppendQuoted(out, std::string_view(value.data).substr(0, value.data.size() - 1));
   } else if (value.type == RegType::Dword && value.data.size() == 4) {
-    std::uint32_t number = 0;
-    for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<unsigned char>(value.data[static_cast<std::size_t>(i)]);
     char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "dword:%08x", static_cast<unsigned>(number));
+    std::snprintf(buffer, sizeof buffer, "dword:%08x", static_cast<unsigned>(DwordOf(value.data)));
     out.append(buffer);
   } else {
     AppendHex(out, value, lineStart);
