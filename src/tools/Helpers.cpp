@@ -1,6 +1,6 @@
 // The small path and system-folder helpers: a file name without its
 // extension, the system folder, and making a folder with every level above.
-#include <string_view>
+#include <string>
 
 #include "tools/Exception.h"
 #include "tools/MyTools.h"

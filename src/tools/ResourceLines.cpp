@@ -1,6 +1,7 @@
 // The payload catalogue: reading a text resource of the program into lines,
 // and the rule that names the resource holding a listed file.
 #include <algorithm>
+#include <optional>
 
 #include "tools/Exception.h"
 #include "tools/MyTools.h"
