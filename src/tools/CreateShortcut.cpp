@@ -86,9 +86,8 @@ std::u16string AnsiToWide(const std::string& text) {
   return out;
 }
 
-std::string DestinationFolder(const platform::Host& host, const std::string& groupName,
-                              bool onDesktop) {
-  RegIniFile reader(*host.registry, kExplorerKey);
+std::string DestinationFolder(const platform::Host& host, RegIniFile& reader,
+                              const std::string& groupName, bool onDesktop) {
   if (onDesktop) return reader.ReadString(kShellFolders, "Desktop", "");
   std::string folder = reader.ReadString(kShellFolders, "Programs", "") + "\\" + groupName;
   host.files->CreateDirectory(folder);
@@ -107,11 +106,15 @@ void CreateShortcut(const platform::Host& host, const std::string& programPath,
   platform::IPersistFile* file = object ? object->QueryPersistFile() : nullptr;
   if (link == nullptr || file == nullptr) throw Exception("Interface not supported");
 
+  // No result is looked at: a field that cannot be set stays as the object
+  // made it, and the link is written all the same.
   link->SetArguments(arguments);
   link->SetPath(programPath);
   link->SetWorkingDirectory(workingFolder);
 
-  const std::string folder = DestinationFolder(host, groupName, onDesktop);
+  // Declared after the object, so the reader is released first.
+  RegIniFile reader(*host.registry, kExplorerKey);
+  const std::string folder = DestinationFolder(host, reader, groupName, onDesktop);
   const std::string linkPath = folder + "\\" + FileNameWithoutExt(programPath) + ".lnk";
   file->Save(AnsiToWide(linkPath), false);
 }
