@@ -1,3 +1,4 @@
+// Runs lnkinfo on a link file and picks the printed fields out of its output.
 #include "support/LnkInfo.h"
 
 #include <sys/wait.h>
