@@ -158,7 +158,10 @@ void TControl::Click() {
 
 TWinControl::TWinControl(TWinControl* parent, ControlKind kind, TColor defaultColor, bool parentColor,
                          bool tabStop)
-    : TControl(parent, kind, defaultColor, parentColor), tabStop_(tabStop) {}
+    : TControl(parent, kind, defaultColor, parentColor), tabStop_(tabStop) {
+  // Only now is this a windowed control (TControl's constructor could not tell).
+  if (parent) parent->tabOrder_.push_back(this);
+}
 
 TWinControl::~TWinControl() { DestroyChildren(); }
 
@@ -169,10 +172,7 @@ void TWinControl::DestroyChildren() {
   }
 }
 
-void TWinControl::Adopt(TControl* child) {
-  children_.push_back(child);
-  if (auto* win = dynamic_cast<TWinControl*>(child)) tabOrder_.push_back(win);
-}
+void TWinControl::Adopt(TControl* child) { children_.push_back(child); }
 
 void TWinControl::Release(TControl* child) {
   children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());

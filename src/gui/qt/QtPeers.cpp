@@ -162,7 +162,8 @@ class FormPeer : public QtPeer {
       return;
     }
     Widget()->show();
-    Widget()->raise();
+    // The offscreen platform (the tests') has no stacking order to change.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) Widget()->raise();
     Widget()->activateWindow();
   }
 
@@ -382,9 +383,20 @@ class GroupBoxPeer : public ClickablePeer {
   void SyncText() override { static_cast<QGroupBox*>(Widget())->setTitle(ToQ(Control().Caption())); }
 };
 
+// A Windows check box or radio button answers a click anywhere in its
+// window, not only on its mark and text as Qt's do.
+template <class Base>
+class WholeAreaButton : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 class CheckBoxPeer : public QtPeer {
  public:
-  explicit CheckBoxPeer(TCheckBox& box) : QtPeer(box, new QCheckBox(ParentWidgetOf(box))) {
+  explicit CheckBoxPeer(TCheckBox& box) : QtPeer(box, new WholeAreaButton<QCheckBox>(ParentWidgetOf(box))) {
     Widget()->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(Box(), &QCheckBox::clicked, this, [this] { UserClicked(Control()); });
   }
@@ -395,7 +407,8 @@ class CheckBoxPeer : public QtPeer {
 
 class RadioPeer : public QtPeer {
  public:
-  explicit RadioPeer(TRadioButton& radio) : QtPeer(radio, new QRadioButton(ParentWidgetOf(radio))) {
+  explicit RadioPeer(TRadioButton& radio)
+      : QtPeer(radio, new WholeAreaButton<QRadioButton>(ParentWidgetOf(radio))) {
     Radio()->setAutoExclusive(false);  // the layer keeps one checked per parent
     Widget()->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(Radio(), &QRadioButton::clicked, this, [this] { UserClicked(Control()); });
@@ -420,9 +433,10 @@ class ListBoxPeer : public QtPeer {
     QObject::connect(View(), &QListWidget::currentRowChanged, this, [this](int row) {
       if (!syncing_) UserSelected(Owner(), row);
     });
-    QObject::connect(View(), &QListWidget::itemDoubleClicked, this,
-                     [this](QListWidgetItem*) { UserDoubleClicked(Owner()); });
+    // A list box's double click counts anywhere in it, not only on an item.
+    View()->viewport()->installEventFilter(this);
   }
+  ~ListBoxPeer() override { View()->viewport()->removeEventFilter(this); }
   QListWidget* View() const { return static_cast<QListWidget*>(Widget()); }
   TListBox& Owner() const { return static_cast<TListBox&>(Control()); }
 
@@ -436,6 +450,13 @@ class ListBoxPeer : public QtPeer {
     }
     View()->setCurrentRow(Owner().ItemIndex());
   }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == View()->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+      UserDoubleClicked(Owner());
+    }
+    return QtPeer::eventFilter(watched, event);
+  }
+
   void SyncColors() override {
     QPalette palette = View()->palette();
     palette.setColor(QPalette::Base, ToQColor(Control().Color()));

@@ -74,14 +74,22 @@ void PressKey(TForm& form, int vk, TShiftState shift) {
   QApplication::sendEvent(now, &release);
 }
 
+// Qt gives the focus on a click only for events from the window system;
+// these are the test's own, so the focus is given here as Qt would.
+void FocusAsClicked(QWidget* w) {
+  if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) w->setFocus(Qt::MouseFocusReason);
+}
+
 void ClickAt(TControl& control) {
   QWidget* w = WidgetOf(control);
+  FocusAsClicked(w);
   SendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton);
   SendMouse(w, QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
 void DoubleClickAt(TControl& control) {
   QWidget* w = WidgetOf(control);
+  FocusAsClicked(w);
   if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) w = area->viewport();
   SendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton);
   SendMouse(w, QEvent::MouseButtonRelease, Qt::NoButton);
