@@ -1,0 +1,67 @@
+// Pictures of the three windows the user sees, as drawn at 96 dpi, written
+// to screenshots/ in the test's working folder (the build tree). Each must
+// have its window's client size.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "WizardFixture.h"
+#include "wizard/LicencjaE.h"
+#include "wizard/Unit2.h"
+#include "wizard/Unit3.h"
+
+namespace {
+
+using namespace wizard;
+using wizard_testing::WizardTest;
+
+class ScreenshotTest : public WizardTest {
+ protected:
+  // Shows the form if it is hidden, saves its picture and reads it back.
+  gui::TBitmap Shoot(gui::TForm& form, const std::string& name) {
+    const bool wasVisible = form.Visible();
+    if (!wasVisible) form.Show();
+    gui::testing::ProcessEvents();
+    const auto folder = std::filesystem::current_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / name;
+    EXPECT_TRUE(gui::testing::SaveScreenshot(form, file.string()));
+    if (!wasVisible) form.Hide();
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    return gui::TBitmap::FromBytes(bytes);
+  }
+};
+
+TEST_F(ScreenshotTest, EachWindowIsDrawnAtItsClientSize) {
+  StartUp();
+  struct Shot {
+    gui::TForm* form;
+    const char* file;
+    int width;
+    int height;
+  };
+  for (const Shot& shot : {Shot{Form2, "main-window.png", 555, 316},
+                           Shot{FormLicencjaE, "licence-dialog.png", 476, 468},
+                           Shot{Form3, "shortcut-dialog.png", 221, 88}}) {
+    SCOPED_TRACE(shot.file);
+    const gui::TBitmap picture = Shoot(*shot.form, shot.file);
+    EXPECT_EQ(picture.Width(), shot.width);
+    EXPECT_EQ(picture.Height(), shot.height);
+  }
+}
+
+TEST_F(ScreenshotTest, MainWindowShowsTheBannerAndTheSkyBlueBackground) {
+  StartUp();
+  const gui::TBitmap picture = Shoot(*Form2, "main-window.png");
+  ASSERT_EQ(picture.Width(), 555);
+  const std::uint32_t sky = 0xFFA6CAF0;  // 0xAARRGGBB
+  EXPECT_EQ(picture.Pixel(214, 10), sky) << "the strip right of the banner";
+  EXPECT_EQ(picture.Pixel(100, 314), sky) << "the strip below the banner";
+  EXPECT_EQ(picture.Pixel(216, 290), sky) << "the window between banner and buttons";
+  EXPECT_NE(picture.Pixel(100, 150), sky) << "the banner itself";
+}
+
+}  // namespace
