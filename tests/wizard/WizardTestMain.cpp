@@ -3,12 +3,28 @@
 // of 96 dpi.
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QtGlobal>
 #include <cstdlib>
 
 #include "gui/Forms.h"
 
+namespace {
+
+QtMessageHandler g_qtDefault = nullptr;
+
+// The offscreen platform has no stacking order, and Qt says so each time a
+// tool window is shown; every other message goes out as usual.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message == QStringLiteral("This plugin does not support raise()")) return;
+  g_qtDefault(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  g_qtDefault = qInstallMessageHandler(QuietOffscreen);
   ::testing::InitGoogleTest(&argc, argv);
   gui::TApplication application(argc, argv);
   application.SetTitle("Setup");
