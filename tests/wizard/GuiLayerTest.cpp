@@ -593,6 +593,17 @@ TEST_F(GuiTest, ColoursAreVclValuesAndFormsPaintThem) {
   form->Panel->Hide();
   form->Show();
   EXPECT_EQ(gui::testing::PixelAt(*form, 10, 10), clSkyBlue);
+  // Controls that show their parent's colour, and those with their own.
+  auto keys = MakeForm<KeyForm>();
+  keys->SetColor(clSkyBlue);
+  keys->Memo->SetColor(clSkyBlue);
+  keys->Show();
+  for (TControl* c : std::initializer_list<TControl*>{keys->Check, keys->Accept, keys->Label}) {
+    EXPECT_EQ(gui::testing::PixelAt(*c, c->Width() - 3, c->Height() - 4), clSkyBlue) << c->Name();
+  }
+  EXPECT_EQ(gui::testing::PixelAt(*keys->Group, 120, 62), clSkyBlue) << "inside the group box's frame";
+  EXPECT_EQ(gui::testing::PixelAt(*keys->Edit, keys->Edit->Width() - 5, 10), ColorToRGB(clWindow));
+  EXPECT_EQ(gui::testing::PixelAt(*keys->Memo, 20, 30), clSkyBlue);
 }
 
 TEST_F(GuiTest, WindowsFontsFallBackToDejaVuAtTheSamePixelHeights) {

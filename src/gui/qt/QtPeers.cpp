@@ -86,6 +86,8 @@ void QtPeer::SetBackground(TColor color, bool fill) {
   QPalette palette = widget_->palette();
   palette.setColor(QPalette::Window, ToQColor(color));
   widget_->setPalette(palette);
+  // Some widgets (check boxes, radio buttons) fill with another role by default.
+  widget_->setBackgroundRole(QPalette::Window);
   widget_->setAutoFillBackground(fill);
 }
 
@@ -379,7 +381,7 @@ class LabelPeer : public ClickablePeer {
 
 class GroupBoxPeer : public ClickablePeer {
  public:
-  explicit GroupBoxPeer(TGroupBox& box) : ClickablePeer(box, new QGroupBox(ParentWidgetOf(box))) {}
+  explicit GroupBoxPeer(TGroupBox& box) : ClickablePeer(box, new GroupBoxWidget(ParentWidgetOf(box))) {}
   void SyncText() override { static_cast<QGroupBox*>(Widget())->setTitle(ToQ(Control().Caption())); }
 };
 

@@ -3,6 +3,7 @@
 #include "gui/qt/QtWidgets.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "gui/qt/QtSupport.h"
@@ -17,6 +18,24 @@ void FormWidget::closeEvent(QCloseEvent* event) {
   // hides the window itself.
   event->ignore();
   if (onCloseRequest_) onCloseRequest_();
+}
+
+void GroupBoxWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QFontMetrics metrics(font());
+  const int top = metrics.height() / 2;
+  const QRect frame(0, top, width() - 2, height() - top - 2);
+  p.setPen(ToQColor(clBtnShadow));
+  p.drawRect(frame);
+  p.setPen(ToQColor(clBtnHighlight));
+  p.drawRect(frame.translated(1, 1));
+  if (title().isEmpty()) return;
+  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
+  QRect text = metrics.boundingRect(QRect(8, 0, width() - 16, metrics.height()), flags, title());
+  text.adjust(-2, 0, 2, 0);
+  p.fillRect(text, palette().color(QPalette::Window));
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  p.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, title());
 }
 
 PanelWidget::PanelWidget(QWidget* parent, const TPanel& panel) : QWidget(parent), panel_(panel) {}

@@ -1,6 +1,7 @@
 // The widgets Qt has no match for: the form's window (close box goes to
 // the layer), the bevelled panel, the unscaled picture and the gauge.
 #pragma once
+#include <QGroupBox>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -19,6 +20,16 @@ class FormWidget : public QWidget {
 
  private:
   std::function<void()> onCloseRequest_;
+};
+
+// A Windows group box: an etched frame on the parent's colour (Qt's
+// styles shade the inside), the caption set into its top line.
+class GroupBoxWidget : public QGroupBox {
+ public:
+  explicit GroupBoxWidget(QWidget* parent) : QGroupBox(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 class PanelWidget : public QWidget {
