@@ -4,7 +4,7 @@ as a user would, and checks what lands on disk, in the registry store and in
 the shortcuts. Builds nothing itself: it is handed the built program and the
 payload files it carries.
 
-    install_by_keyboard.py --setup PATH --payload DIR --case success|readonly
+    install_by_keyboard.py --setup PATH --payload DIR --list FILE.LST --case success|readonly
 """
 import argparse
 import os
@@ -46,7 +46,20 @@ def start_display(tmp):
     env = dict(os.environ, DISPLAY=":" + number)
     wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for_wm(env)
     return xvfb, wm, env
+
+
+def wait_for_wm(env, timeout=WAIT):
+    """A window mapped while the window manager is still starting can stay
+    unmapped for good; the manager is ready once it answers for desktops."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        done = subprocess.run(["xdotool", "get_num_desktops"], env=env, capture_output=True, timeout=10)
+        if done.returncode == 0:
+            return
+        time.sleep(0.1)
+    raise Failure("the window manager did not start")
 
 
 def find_window(env, title, timeout=WAIT):
@@ -108,11 +121,15 @@ def machine_paths(tmp):
     }
 
 
-def payload_files(payload_dir):
-    """Listed name -> bytes, from the payload folder the program was built with."""
-    with open(os.path.join(payload_dir, "file.lst"), "rb") as f:
-        lines = f.read().decode("latin-1").split("\r\n")
-    names = [line for line in lines[:-2] if line and line != "file.lst"]
+def payload_files(payload_dir, list_path):
+    """Listed name -> bytes, from the payload folder the program was built with.
+    Every line of the list but the last (the version) names a file; the list
+    itself is removed again after the copy."""
+    with open(list_path, "rb") as f:
+        lines = re.split(r"\r\n|\r|\n", f.read().decode("latin-1"))
+    if lines and lines[-1] == "":
+        lines.pop()
+    names = [line for line in lines[:-1] if line.lower() != "file.lst"]
     return {name: open(os.path.join(payload_dir, name), "rb").read() for name in names}
 
 
@@ -191,8 +208,10 @@ def case_readonly(env, tmp, setup, payload):
         want = ["Copy files to target folder...", "Errors encountered during copying.", "Setup failed."]
         if lines != want:
             raise Failure(f"text area reads {lines!r}, want {want!r}")
-        keys(env, main, "Return")            # Enter on the text area starts nothing
-        keys(env, main, "shift+Tab", "Return")  # back on "Exit", which ends the program
+        # Enter on the text area starts nothing. Only "Exit" and the text
+        # area are left to Tab through: a key landing on an enabled "Next" or
+        # "Browse..." would open a dialog and the wizard would not end.
+        keys(env, main, "Return", "shift+Tab", "Tab", "Tab", "Return")
         if program.wait(timeout=WAIT) != 0:
             raise Failure(f"the wizard ended with {program.returncode}")
     finally:
@@ -207,6 +226,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--setup", required=True)
     parser.add_argument("--payload", required=True)
+    parser.add_argument("--list", required=True, help="the file list the program carries")
     parser.add_argument("--case", choices=["success", "readonly"], required=True)
     args = parser.parse_args()
     tmp = tempfile.mkdtemp(prefix="tovra-e2e-")
@@ -216,7 +236,7 @@ def main():
         env.update(XDG_DATA_HOME=os.path.join(tmp, "xdg"), HOME=os.path.join(tmp, "home"),
                    QT_QPA_PLATFORM="xcb")
         os.makedirs(env["HOME"])
-        payload = payload_files(args.payload)
+        payload = payload_files(args.payload, args.list)
         {"success": case_success, "readonly": case_readonly}[args.case](env, tmp, args.setup, payload)
         print(f"e2e {args.case}: passed")
         return 0
