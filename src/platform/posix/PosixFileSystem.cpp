@@ -60,13 +60,18 @@ WinError WriteAll(int fd, const void* data, std::size_t size) {
   return kErrorSuccess;
 }
 
-// Opens an existing file for writing, or creates it; tells which.
-UniqueFd OpenForWrite(const std::string& host, bool& created) {
-  created = false;
-  UniqueFd fd(::open(host.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.Valid() || errno != ENOENT) return fd;
-  fd.Reset(::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
-  created = fd.Valid();
+// Opens the file for writing, creating it when the lookup found no such
+// name; tells whether it was made. A name made or removed by someone else
+// since the lookup gets the other kind of open once.
+UniqueFd OpenForWrite(const std::string& host, bool exists, bool& created) {
+  constexpr int kExisting = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY;
+  UniqueFd fd(::open(host.c_str(), exists ? kExisting : kNew, 0666));
+  if (!fd.Valid() && errno == (exists ? ENOENT : EEXIST)) {
+    exists = !exists;
+    fd.Reset(::open(host.c_str(), exists ? kExisting : kNew, 0666));
+  }
+  created = fd.Valid() && !exists;
   return fd;
 }
 
@@ -159,7 +164,7 @@ WinError PosixFileSystem::WriteNewFile(const std::string& path, const void* data
 WinError PosixFileSystem::WriteOpened(const Located& target, const void* data,
                                       std::size_t size) {
   bool created = false;
-  UniqueFd fd = OpenForWrite(target.Host(), created);
+  UniqueFd fd = OpenForWrite(target.Host(), target.exists, created);
   if (!fd.Valid()) return WinErrorFromErrno(errno == EEXIST ? EACCES : errno);
   if (created) names_.Added(target.folder, target.name);
   struct stat info {};
