@@ -153,6 +153,16 @@ TEST_F(FileSystemTest, DriveTheMachineLacksIsPathNotFound) {
   EXPECT_EQ(HostNames(W()), Names{"src.txt"});
 }
 
+// drive_c removed under the running program: its paths are "path not found".
+TEST_F(FileSystemTest, DriveFolderGoneIsPathNotFound) {
+  fs::remove_all(DriveC());
+  EXPECT_FALSE(files().DirectoryExists("c:\\"));
+  EXPECT_EQ(files().CreateDirectory("c:\\x"), kErrorPathNotFound);
+  EXPECT_EQ(Write("c:\\x.txt", "x"), kErrorPathNotFound);
+  EXPECT_EQ(files().DeleteFile("c:\\x.txt"), kErrorFileNotFound);
+  EXPECT_FALSE(fs::exists(DriveC()));
+}
+
 TEST_F(FileSystemTest, InvalidNamesFailAndMakeNothing) {
   ASSERT_EQ(Write("c:\\w\\ok.txt", "ok"), kErrorSuccess);
   const std::string bad[] = {"c:\\w\\a<b",  "c:\\w\\a>b", "c:\\w\\a:b",         "c:\\w\\a\"b",

@@ -75,6 +75,12 @@ UniqueFd OpenForWrite(const std::string& host, bool exists, bool& created) {
   return fd;
 }
 
+// Making a name fails with ENOENT only when a folder above it is missing
+// (gone since the lookup, or a drive folder that was never made).
+WinError CreationError(int error) {
+  return error == ENOENT ? kErrorPathNotFound : WinErrorFromErrno(error);
+}
+
 bool ListedBefore(const DirEntry& a, const DirEntry& b) {
   std::string ka = FoldCase(a.name), kb = FoldCase(b.name);
   return ka != kb ? ka < kb : a.name < b.name;
@@ -146,7 +152,7 @@ WinError PosixFileSystem::CreateDirectory(const std::string& path) {
   if (WinError error = Locate(path, target)) return error;
   if (!target.folderExists) return kErrorPathNotFound;
   if (target.name.empty() || target.exists) return kErrorAlreadyExists;
-  if (::mkdir(target.Host().c_str(), 0777) != 0) return WinErrorFromErrno(errno);
+  if (::mkdir(target.Host().c_str(), 0777) != 0) return CreationError(errno);
   names_.Added(target.folder, target.name);
   return kErrorSuccess;
 }
@@ -165,7 +171,7 @@ WinError PosixFileSystem::WriteOpened(const Located& target, const void* data,
                                       std::size_t size) {
   bool created = false;
   UniqueFd fd = OpenForWrite(target.Host(), target.exists, created);
-  if (!fd.Valid()) return WinErrorFromErrno(errno == EEXIST ? EACCES : errno);
+  if (!fd.Valid()) return CreationError(errno == EEXIST ? EACCES : errno);
   if (created) names_.Added(target.folder, target.name);
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) return WinErrorFromErrno(errno);
