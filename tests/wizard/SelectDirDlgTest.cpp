@@ -1,0 +1,417 @@
+// "Browse..." and the "Select Directory" dialog: the start folder, the
+// lists that follow the process's current folder, cancelling, the
+// confirmation of a folder that does not exist and its creation, a drive
+// root, the empty name's error, and the current folder put back.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ModalScript.h"
+#include "WizardFixture.h"
+#include "wizard/SelectDirDlg.h"
+#include "wizard/Unit2.h"
+
+namespace {
+
+using namespace wizard;
+using gui::testing::ClickAt;
+using gui::testing::CloseBox;
+using gui::testing::DoubleClickAt;
+using gui::testing::PressKey;
+using wizard_testing::ModalScript;
+using wizard_testing::WizardTest;
+
+constexpr const char* kDefaultFolder = "c:\\Program Files\\Tovra\\VANTIRA";
+constexpr const char* kConfirmText = "The specified directory does not exist. Create it?";
+
+// The system folder as the test wants it; nullopt: the system cannot tell.
+class SystemFolderAt : public platform::System {
+ public:
+  SystemFolderAt(std::unique_ptr<platform::System> inner, std::optional<std::string> folder)
+      : inner_(std::move(inner)), folder_(std::move(folder)) {}
+  unsigned GetSystemDirectory(char* buffer, unsigned size) const override {
+    if (!folder_) return 0;
+    const auto length = static_cast<unsigned>(folder_->size());
+    if (size <= length) return length + 1;
+    folder_->copy(buffer, length);
+    buffer[length] = '\0';
+    return length;
+  }
+  std::string ModuleFileName() const override { return inner_->ModuleFileName(); }
+  std::string SystemErrorText(std::uint32_t code) const override { return inner_->SystemErrorText(code); }
+
+ private:
+  std::unique_ptr<platform::System> inner_;
+  std::optional<std::string> folder_;
+};
+
+// What the dialog showed when a step looked at it.
+struct Seen {
+  std::string shown;
+  std::string field;
+  int selStart = -1;
+  int selLength = -1;
+  std::string currentFolder;
+  std::string drive;
+};
+
+class SelectDirTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    hostCwd_ = std::filesystem::current_path();
+    gui::Application().SetMessageBoxPresenter([this](const gui::MessageBoxRequest& r) {
+      boxes_.push_back({r, true});
+      if (answers_.empty()) return gui::MessageButtonResult(r.escapeButton);
+      const gui::TModalResult answer = answers_.front();
+      answers_.pop_front();
+      return answer;
+    });
+  }
+
+  void TearDown() override {
+    std::filesystem::current_path(hostCwd_);
+    WizardTest::TearDown();
+  }
+
+  void UseSystemFolder(std::optional<std::string> folder) {
+    host_.system = std::make_unique<SystemFolderAt>(std::move(host_.system), std::move(folder));
+  }
+
+  void MakeFolder(const std::string& windowsPath) { std::filesystem::create_directories(HostPath(windowsPath)); }
+  void MakeFile(const std::string& windowsPath) { std::ofstream(HostPath(windowsPath)) << "x"; }
+  bool FolderExists(const std::string& windowsPath) const { return host_.files->DirectoryExists(windowsPath); }
+
+  // Presses "Browse..." and runs the steps in the dialog (and again after
+  // it reappears); the process's current folder must be back afterwards.
+  void Browse(std::vector<std::function<void(TSelectDirDlg&)>> steps) {
+    const std::string before = host_.files->GetCurrentDirectory();
+    ModalScript script;
+    for (auto& step : steps) {
+      script.Then([step](gui::TForm& modal) {
+        auto* dialog = dynamic_cast<TSelectDirDlg*>(&modal);
+        ASSERT_NE(dialog, nullptr) << modal.Caption();
+        step(*dialog);
+      });
+    }
+    script.Start();
+    ClickAt(*Form2->Button1);
+    EXPECT_EQ(script.Finish(), 0) << "the dialog did not come up as often as expected";
+    EXPECT_EQ(host_.files->GetCurrentDirectory(), before) << "the current folder was not put back";
+  }
+
+  Seen Look(TSelectDirDlg& d) const {
+    return {d.ShownDirectory(), d.DirEdit->Text(),  d.DirEdit->SelStart(),
+            d.DirEdit->SelLength(), host_.files->GetCurrentDirectory(), d.DriveList->Text()};
+  }
+
+  static void Cancel(TSelectDirDlg& d) { ClickAt(*d.CancelButton); }
+
+  // Typing stands for the user's: the field takes any path.
+  static std::function<void(TSelectDirDlg&)> TypeAndOk(const std::string& path) {
+    return [path](TSelectDirDlg& d) {
+      d.DirEdit->SetFocus();
+      d.DirEdit->SetText(path);
+      ClickAt(*d.OKButton);
+    };
+  }
+
+  void ExpectConfirmBox(const gui::MessageBoxRequest& box) {
+    EXPECT_EQ(box.title, "Confirm");
+    EXPECT_EQ(box.icon, gui::MessageIcon::Question);
+    EXPECT_EQ(box.text, kConfirmText);
+    EXPECT_EQ(box.buttons, gui::mbYes | gui::mbNo);
+    EXPECT_EQ(box.defaultButton, gui::mbYes);
+    EXPECT_EQ(box.escapeButton, gui::mbNo);
+  }
+
+  std::filesystem::path hostCwd_;
+  std::deque<gui::TModalResult> answers_;
+};
+
+TEST_F(SelectDirTest, HasTheElementsOfTheDirectoryDialogAndNoHelpButton) {
+  StartUp();
+  Browse({[](TSelectDirDlg& d) {
+    EXPECT_EQ(d.Caption(), "Select Directory");
+    EXPECT_EQ(d.BorderStyle(), gui::bsDialog);
+    EXPECT_EQ(d.Position(), gui::poScreenCenter);
+    EXPECT_TRUE(d.Modal());
+    const std::vector<std::pair<gui::TLabel*, gui::TWinControl*>> labels = {
+        {d.NameLabel, d.DirEdit}, {d.DirsLabel, d.DirList}, {d.FilesLabel, d.FileList}, {d.DrivesLabel, d.DriveList}};
+    std::vector<std::string> captions;
+    for (const auto& [label, target] : labels) {
+      captions.push_back(label->Caption());
+      EXPECT_EQ(label->FocusControl(), target) << label->Caption();
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Directory &Name:", "&Directories:", "&Files: (*.*)", "D&rives:"}));
+    EXPECT_EQ(d.FileList->Font().Color, gui::clGrayText);
+    EXPECT_EQ(d.DriveList->Items().Lines(), (std::vector<std::string>{"c:\\", "z:\\"}));
+    // OK and Cancel only, side by side at the right end of the button row.
+    int buttons = 0;
+    for (gui::TControl* c : d.Controls()) {
+      buttons += (c->WidgetKind() == gui::ControlKind::Button || c->WidgetKind() == gui::ControlKind::BitBtn);
+    }
+    EXPECT_EQ(buttons, 2);
+    EXPECT_EQ(d.OKButton->Caption(), "OK");
+    EXPECT_TRUE(d.OKButton->Default());
+    EXPECT_EQ(d.CancelButton->Caption(), "Cancel");
+    EXPECT_TRUE(d.CancelButton->Cancel());
+    EXPECT_LT(d.OKButton->BoundsRect().Right, d.CancelButton->BoundsRect().Left);
+    EXPECT_GE(d.CancelButton->BoundsRect().Right, d.ClientWidth() - 10);
+    EXPECT_EQ(gui::testing::FocusedControl(d), d.DirEdit);
+    Cancel(d);
+  }});
+}
+
+struct StartCase {
+  const char* name;
+  const char* field;               // Edit1's text
+  std::optional<std::string> systemFolder;
+  const char* expected;            // the folder the dialog opens on
+};
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class StartFolderTest : public SelectDirTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartFolderTest, DialogOpensThereWithTheWholeNameSelectedAndItsDrive) {
+  const StartCase& c = GetParam();
+  MakeFolder("c:\\Data\\Tovra");
+  MakeFile("c:\\Data\\notes.txt");
+  UseSystemFolder(c.systemFolder);
+  StartUp();
+  Form2->Edit1->SetText(c.field);
+  Seen seen;
+  Browse({[&](TSelectDirDlg& d) {
+    seen = Look(d);
+    PressKey(d, gui::VK_ESCAPE);
+  }});
+  EXPECT_EQ(seen.shown, c.expected);
+  EXPECT_EQ(seen.field, c.expected);
+  EXPECT_EQ(seen.selStart, 0);
+  EXPECT_EQ(seen.selLength, static_cast<int>(std::string(c.expected).size()));
+  EXPECT_EQ(seen.currentFolder, c.expected) << "the dialog shows the current folder";
+  EXPECT_EQ(seen.drive, std::string(c.expected).substr(0, 3));
+  EXPECT_EQ(Form2->Edit1->Text(), c.field) << "cancelled: the field keeps its text";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, StartFolderTest,
+    ::testing::Values(
+        StartCase{"FieldFolderExists", "c:\\Data\\Tovra", "c:\\windows\\system32", "c:\\Data\\Tovra"},
+        StartCase{"FieldMissingGivesTheSystemDrivesRoot", kDefaultFolder, "c:\\windows\\system32", "c:\\"},
+        StartCase{"SystemFolderOnAnotherDrive", kDefaultFolder, "z:\\windows\\system32", "z:\\"},
+        StartCase{"FieldNamingAFileIsNoFolder", "c:\\Data\\notes.txt", "c:\\windows\\system32", "c:\\"},
+        StartCase{"SystemFolderUnreadableGivesC", kDefaultFolder, std::nullopt, "c:\\"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SelectDirTest, ListsShowTheLevelsThenTheSubfoldersAndTheFilesInGreyThatDoNothing) {
+  for (const char* folder : {"c:\\Data\\Tovra\\b2", "c:\\Data\\Tovra\\A1"}) MakeFolder(folder);
+  for (const char* file : {"c:\\Data\\Tovra\\z.txt", "c:\\Data\\Tovra\\Readme.TXT"}) MakeFile(file);
+  StartUp();
+  Form2->Edit1->SetText("c:\\Data\\Tovra");
+  Browse({[](TSelectDirDlg& d) {
+    EXPECT_EQ(d.DirList->Items().Lines(),
+              (std::vector<std::string>{"c:\\", "  Data", "    Tovra", "      A1", "      b2"}));
+    EXPECT_EQ(d.DirList->ItemIndex(), 2);
+    EXPECT_EQ(d.DirListPath(0), "c:\\");
+    EXPECT_EQ(d.DirListPath(4), "c:\\Data\\Tovra\\b2");
+    EXPECT_EQ(d.FileList->Items().Lines(), (std::vector<std::string>{"Readme.TXT", "z.txt"}));
+    ClickAt(*d.FileList);
+    EXPECT_EQ(d.ShownDirectory(), "c:\\Data\\Tovra") << "choosing a file does nothing";
+    EXPECT_EQ(d.DirEdit->Text(), "c:\\Data\\Tovra");
+    Cancel(d);
+  }});
+}
+
+struct MoveCase {
+  const char* name;
+  void (*move)(TSelectDirDlg&);
+  const char* expected;
+};
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+class MoveTest : public SelectDirTest, public ::testing::WithParamInterface<MoveCase> {};
+
+// The dialog stays open: Enter in the folder list opens the chosen folder
+// instead of confirming.
+TEST_P(MoveTest, OpeningAFolderMovesTheCurrentFolderAndSelectsTheNewName) {
+  MakeFolder("c:\\Data\\Tovra\\A1");
+  StartUp();
+  Form2->Edit1->SetText("c:\\Data\\Tovra");
+  Seen seen;
+  bool stillOpen = false;
+  Browse({[&](TSelectDirDlg& d) {
+    GetParam().move(d);
+    seen = Look(d);
+    stillOpen = d.ModalResult() == gui::mrNone;
+    PressKey(d, gui::VK_ESCAPE);
+  }});
+  EXPECT_TRUE(stillOpen);
+  const std::string expected = GetParam().expected;
+  EXPECT_EQ(seen.shown, expected);
+  EXPECT_EQ(seen.currentFolder, expected);
+  EXPECT_EQ(seen.field, expected);
+  EXPECT_EQ(seen.selStart, 0);
+  EXPECT_EQ(seen.selLength, static_cast<int>(expected.size()));
+  EXPECT_EQ(seen.drive, expected.substr(0, 3));
+  EXPECT_EQ(Form2->Edit1->Text(), "c:\\Data\\Tovra");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveTest,
+    ::testing::Values(MoveCase{"EnterOnASubfolder",
+                               [](TSelectDirDlg& d) {
+                                 d.DirList->SetFocus();
+                                 PressKey(d, gui::VK_DOWN);
+                                 PressKey(d, gui::VK_RETURN);
+                               },
+                               "c:\\Data\\Tovra\\A1"},
+                      MoveCase{"EnterOnALevelAbove",
+                               [](TSelectDirDlg& d) {
+                                 d.DirList->SetFocus();
+                                 PressKey(d, gui::VK_UP);
+                                 PressKey(d, gui::VK_RETURN);
+                               },
+                               "c:\\Data"},
+                      MoveCase{"AnotherDrive",
+                               [](TSelectDirDlg& d) {
+                                 d.DriveList->SetFocus();
+                                 PressKey(d, gui::VK_DOWN);
+                               },
+                               "z:\\"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The middle of the list holds one of the many subfolders, whichever it is.
+TEST_F(SelectDirTest, DoubleClickOpensTheFolderUnderTheMouse) {
+  for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H", "I"}) MakeFolder(std::string("c:\\Data\\") + name);
+  StartUp();
+  Form2->Edit1->SetText("c:\\Data");
+  Seen seen;
+  Browse({[&](TSelectDirDlg& d) {
+    DoubleClickAt(*d.DirList);
+    seen = Look(d);
+    Cancel(d);
+  }});
+  ASSERT_EQ(seen.shown.size(), std::string("c:\\Data\\A").size()) << seen.shown;
+  EXPECT_EQ(seen.shown.substr(0, 8), "c:\\Data\\");
+  EXPECT_EQ(seen.currentFolder, seen.shown);
+  EXPECT_EQ(seen.field, seen.shown);
+}
+
+struct CancelCase {
+  const char* name;
+  void (*cancel)(TSelectDirDlg&);
+};
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class CancelTest : public SelectDirTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelTest, LeavesTheFieldAndCreatesNothing) {
+  MakeFolder("c:\\Data");
+  StartUp();
+  Browse({[](TSelectDirDlg& d) {
+    d.DirEdit->SetText("c:\\Data\\New");
+    GetParam().cancel(d);
+  }});
+  EXPECT_EQ(Form2->Edit1->Text(), kDefaultFolder);
+  EXPECT_FALSE(FolderExists("c:\\Data\\New"));
+  EXPECT_TRUE(boxes_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CancelTest,
+    ::testing::Values(CancelCase{"CancelButton", [](TSelectDirDlg& d) { ClickAt(*d.CancelButton); }},
+                      CancelCase{"Esc", [](TSelectDirDlg& d) { PressKey(d, gui::VK_ESCAPE); }},
+                      CancelCase{"CloseBox", [](TSelectDirDlg& d) { CloseBox(d); }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct YesCase {
+  const char* name;
+  const char* typed;
+  bool created;  // an absent drive: nothing is said and the field takes it anyway
+};
+void PrintTo(const YesCase& c, std::ostream* os) { *os << c.name; }
+
+class ConfirmYesTest : public SelectDirTest, public ::testing::WithParamInterface<YesCase> {};
+
+TEST_P(ConfirmYesTest, CreatesTheFolderWithEveryLevelAndTheFieldTakesItAsTyped) {
+  MakeFolder("c:\\Data");
+  StartUp();
+  answers_ = {gui::mrYes};
+  Browse({TypeAndOk(GetParam().typed)});
+  ASSERT_EQ(boxes_.size(), 1u);
+  ExpectConfirmBox(boxes_[0].request);
+  EXPECT_EQ(Form2->Edit1->Text(), GetParam().typed);
+  EXPECT_EQ(FolderExists(GetParam().typed), GetParam().created);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ConfirmYesTest,
+    ::testing::Values(YesCase{"OneLevelBelowAFolder", "c:\\Data\\New", true},
+                      YesCase{"SeveralMissingLevels", "c:\\Data\\New\\Deeper\\Deepest", true},
+                      YesCase{"DriveThatDoesNotExist", "q:\\Tovra", false}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SelectDirTest, AnsweringNoKeepsTheDialogOpenWithItsFieldAndCreatesNothing) {
+  MakeFolder("c:\\Data");
+  StartUp();
+  answers_ = {gui::mrNo};
+  std::string fieldAfterNo;
+  Browse({TypeAndOk("c:\\Data\\New"), [&](TSelectDirDlg& d) {
+            fieldAfterNo = d.DirEdit->Text();
+            Cancel(d);
+          }});
+  ASSERT_EQ(boxes_.size(), 1u);
+  ExpectConfirmBox(boxes_[0].request);
+  EXPECT_EQ(fieldAfterNo, "c:\\Data\\New");
+  EXPECT_FALSE(FolderExists("c:\\Data\\New"));
+  EXPECT_EQ(Form2->Edit1->Text(), kDefaultFolder);
+}
+
+TEST_F(SelectDirTest, AnExistingFolderIsTakenAtOnce) {
+  MakeFolder("c:\\Data\\Tovra");
+  StartUp();
+  Browse({TypeAndOk("c:\\Data\\Tovra")});
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(Form2->Edit1->Text(), "c:\\Data\\Tovra");
+}
+
+// Up to the root with the folder list, then Enter on the folder shown.
+TEST_F(SelectDirTest, DriveRootKeepsItsBackslash) {
+  MakeFolder("c:\\Data");
+  StartUp();
+  Form2->Edit1->SetText("c:\\Data");
+  Browse({[](TSelectDirDlg& d) {
+    d.DirList->SetFocus();
+    PressKey(d, gui::VK_UP);
+    PressKey(d, gui::VK_RETURN);
+    EXPECT_EQ(d.DirEdit->Text(), "c:\\");
+    PressKey(d, gui::VK_RETURN);
+  }});
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(Form2->Edit1->Text(), "c:\\");
+}
+
+TEST_F(SelectDirTest, EmptyNameIsAskedAboutThenRefusedByTheErrorDisplay) {
+  StartUp();
+  answers_ = {gui::mrYes};
+  Browse({TypeAndOk("")});
+  ASSERT_EQ(boxes_.size(), 2u);
+  ExpectConfirmBox(boxes_[0].request);
+  const gui::MessageBoxRequest& error = boxes_[1].request;
+  EXPECT_EQ(error.title, "Setup");
+  EXPECT_EQ(error.icon, gui::MessageIcon::Stop);
+  EXPECT_EQ(error.text, "Unable to create directory.");
+  EXPECT_EQ(error.buttons, gui::mbOK);
+  EXPECT_EQ(Form2->Edit1->Text(), kDefaultFolder);
+}
+
+}  // namespace
