@@ -85,6 +85,7 @@ enum class Fault {
   kReadOnlyFile,   // b.txt stands in the folder without its write bit
   kFileInTheWay,   // a file "blocker" stands where a subfolder must go
   kWriteCutShort,  // a file-size limit stops the write of big.bin
+  kWriteCutShortOverLongerFile,  // the same, over an older big.bin twice the size
 };
 
 struct UnpackRow {
@@ -143,6 +144,9 @@ const UnpackRow kUnpackRows[] = {
      Fault::kFileInTheWay, false, 1, 3, {"a.txt"}, false},
     {"WriteCutShort", [] { return Lines({"file.lst", "a.txt", "big.bin", "b.txt", "1.0"}); },
      Fault::kWriteCutShort, false, 2, 4, {"a.txt"}, false},
+    {"WriteCutShortOverLongerFile",
+     [] { return Lines({"file.lst", "a.txt", "big.bin", "b.txt", "1.0"}); },
+     Fault::kWriteCutShortOverLongerFile, false, 2, 4, {"a.txt"}, false},
     // 65,535 characters pass the length counter: the line fails as a file
     // (no such resource), so the delete runs.
     {"LineOf65535Characters",
@@ -206,10 +210,13 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
                       fs::perm_options::remove);
     }
     if (fault == Fault::kFileInTheWay) WriteHostFile(folder_ / "blocker", "in the way");
+    if (fault == Fault::kWriteCutShortOverLongerFile) {
+      WriteHostFile(folder_ / "big.bin", std::string(2 << 20, 'o'));
+    }
   }
 
   Outcome Run(Fault fault) {
-    if (fault != Fault::kWriteCutShort) {
+    if (fault != Fault::kWriteCutShort && fault != Fault::kWriteCutShortOverLongerFile) {
       const bool result = tools::UnpackFileList(host_, kFolder, gauge_);
       return {result, gauge_.Progress(), gauge_.MaxValue()};
     }
@@ -241,7 +248,9 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
     if (row.listCopyStays) files.insert("file.lst");
     if (row.fault == Fault::kReadOnlyFile) files.insert("b.txt");
     if (row.fault == Fault::kFileInTheWay) files.insert("blocker");
-    if (row.fault == Fault::kWriteCutShort) files.insert("big.bin");
+    if (row.fault == Fault::kWriteCutShort || row.fault == Fault::kWriteCutShortOverLongerFile) {
+      files.insert("big.bin");
+    }
     return ListingOf(files);
   }
 
@@ -254,7 +263,8 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
         EXPECT_EQ(ReadHostFile(kFolder + "\\blocker"), "in the way");
         break;
       case Fault::kWriteCutShort:
-        // What was written of it stays.
+      case Fault::kWriteCutShortOverLongerFile:
+        // What was written of it stays, and nothing of an older file's bytes.
         EXPECT_EQ(ReadHostFile(kFolder + "\\big.bin"), BytesOf("big.bin").substr(0, kSizeLimit));
         break;
       case Fault::kMissingFolder:

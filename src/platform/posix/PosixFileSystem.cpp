@@ -47,8 +47,10 @@ WinError LockForChange(const std::string& host, UniqueFd& lock) {
   return kErrorSuccess;
 }
 
-WinError WriteAll(int fd, const void* data, std::size_t size) {
+// `done` counts the bytes that went out, also when the write falls short.
+WinError WriteAll(int fd, const void* data, std::size_t size, std::size_t& done) {
   const char* next = static_cast<const char*>(data);
+  done = 0;
   while (size > 0) {
     ssize_t written = ::write(fd, next, size);
     if (written < 0 && errno == EINTR) continue;
@@ -56,6 +58,7 @@ WinError WriteAll(int fd, const void* data, std::size_t size) {
     if (written == 0) return kErrorDiskFull;
     next += written;
     size -= static_cast<std::size_t>(written);
+    done += static_cast<std::size_t>(written);
   }
   return kErrorSuccess;
 }
@@ -176,10 +179,19 @@ WinError PosixFileSystem::WriteOpened(const Located& target, const void* data,
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) return WinErrorFromErrno(errno);
   if (!S_ISREG(info.st_mode) || (!created && IsReadOnly(info))) return kErrorAccessDenied;
-  // Lock before truncating, so that a file another writer holds keeps its bytes.
+  // Lock before writing, so that a file another writer holds keeps its bytes.
   if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return WinErrorFromErrno(errno);
-  if (!created && ::ftruncate(fd.Get(), 0) != 0) return WinErrorFromErrno(errno);
-  if (WinError error = WriteAll(fd.Get(), data, size)) return error;
+  // An existing file is written over from its start and its tail cut after,
+  // not emptied first: ext4 forces a file emptied and rewritten out to disk
+  // at close (auto_da_alloc), milliseconds a file when a setup runs again.
+  // Either way the file ends holding exactly the bytes written.
+  std::size_t written = 0;
+  WinError error = WriteAll(fd.Get(), data, size, written);
+  const auto end = static_cast<off_t>(written);
+  if (!created && info.st_size > end && ::ftruncate(fd.Get(), end) != 0 && !error) {
+    error = WinErrorFromErrno(errno);
+  }
+  if (error) return error;
   return WinErrorFromErrno(fd.Close());
 }
 
