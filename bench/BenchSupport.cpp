@@ -1,0 +1,152 @@
+// Shared pieces of the benchmarks: scratch folders, stores over memory, the
+// host, running cp and tar, and the median-keeping reporter.
+#include "BenchSupport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/posix/PosixHost.h"
+
+extern char** environ;
+
+namespace bench {
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return out;
+}
+
+fs::path ScratchBase() {
+  const char* chosen = std::getenv("TOVRA_BENCH_DIR");
+  return chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path();
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder(const std::string& tag) {
+  std::string pattern = (ScratchBase() / ("tovra-bench-" + tag + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) Fail("mkdtemp " + pattern);
+  path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+void ViewStore::Add(const std::string& name, const void* data, std::size_t size) {
+  views_[Upper(name)] = platform::ResourceView{static_cast<const unsigned char*>(data), size};
+}
+
+std::optional<platform::ResourceView> ViewStore::Find(std::string_view name) const {
+  const auto found = views_.find(Upper(name));
+  if (found == views_.end()) return std::nullopt;
+  return found->second;
+}
+
+MappedFile::MappedFile(const fs::path& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("open " + file.string());
+  struct stat info {};
+  if (fstat(fd, &info) != 0) Fail("fstat " + file.string());
+  size_ = static_cast<std::size_t>(info.st_size);
+  void* mapped = mmap(nullptr, size_, PROT_READ, MAP_SHARED, fd, 0);
+  close(fd);
+  if (mapped == MAP_FAILED) Fail("mmap " + file.string());
+  data_ = static_cast<const unsigned char*>(mapped);
+}
+
+MappedFile::~MappedFile() { munmap(const_cast<unsigned char*>(data_), size_); }
+
+platform::Host MakeBenchHost(const fs::path& scratch, std::unique_ptr<platform::ResourceStore> store) {
+  const fs::path root = scratch / "machine";
+  platform::posix::PrepareMachineRoot(root);
+  return platform::posix::MakeHost(root, std::move(store));
+}
+
+fs::path HostPathOf(const fs::path& scratch, const std::string& windowsPath) {
+  const auto path = platform::posix::HostPathOf(scratch / "machine", windowsPath);
+  if (!path) throw std::runtime_error("no host path for " + windowsPath);
+  return *path;
+}
+
+int RunTool(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::string FileListText(const std::vector<std::string>& fileLines) {
+  std::string text;
+  for (const auto& line : fileLines) text += line + "\r\n";
+  return text + "1.05.001\r\n";
+}
+
+void EmptyFolder(const fs::path& folder) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+}
+
+void EmptyFolderAndSync(const fs::path& folder) {
+  EmptyFolder(folder);
+  sync();
+}
+
+double PeakRssMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
+  for (const auto& run : runs) {
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
+      medians_[run.run_name.str()] =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+  }
+  ConsoleReporter::ReportRuns(runs);
+}
+
+double MedianReporter::Seconds(const std::string& benchmarkName) const {
+  const auto found = medians_.find(benchmarkName);
+  return found == medians_.end() ? 0.0 : found->second;
+}
+
+bool RunBenchmarks(int argc, char** argv, MedianReporter& reporter) {
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
+  const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return ran > 0;
+}
+
+}  // namespace bench
