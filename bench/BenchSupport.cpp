@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -122,6 +123,13 @@ double PeakRssMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
 }
 
+void ResetPeakRss() {
+  const int fd = open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (write(fd, "5", 1) != 1) std::perror("clear_refs");
+  close(fd);
+}
+
 void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const auto& run : runs) {
     if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
@@ -137,16 +145,27 @@ double MedianReporter::Seconds(const std::string& benchmarkName) const {
   return found == medians_.end() ? 0.0 : found->second;
 }
 
-bool RunBenchmarks(int argc, char** argv, MedianReporter& reporter) {
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
+bool StartBenchmarks(int argc, char** argv) {
+  static std::vector<char*> args;
+  static std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.assign(argv, argv + argc);
   args.insert(args.begin() + 1, interleave.data());
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
-  const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return !benchmark::ReportUnrecognizedArguments(count, args.data());
+}
+
+bool RunPass(MedianReporter& reporter, const std::string& spec) {
+  const std::size_t ran = spec.empty() ? benchmark::RunSpecifiedBenchmarks(&reporter)
+                                       : benchmark::RunSpecifiedBenchmarks(&reporter, spec);
   return ran > 0;
+}
+
+bool RunBenchmarks(int argc, char** argv, MedianReporter& reporter) {
+  if (!StartBenchmarks(argc, argv)) return false;
+  const bool ran = RunPass(reporter, "");
+  benchmark::Shutdown();
+  return ran;
 }
 
 }  // namespace bench

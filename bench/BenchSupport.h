@@ -92,6 +92,10 @@ void EmptyFolderAndSync(const fs::path& folder);
 // getrusage's peak resident set size of this process, in MiB.
 double PeakRssMiB();
 
+// Starts the peak over from the present resident set (Linux's clear_refs),
+// so that PeakRssMiB tells the peak of what follows.
+void ResetPeakRss();
+
 // Keeps the median of each benchmark's repetitions while printing as usual.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
@@ -103,9 +107,15 @@ class MedianReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> medians_;
 };
 
-// Runs the registered benchmarks with repetitions interleaved at random, so
-// that ours and the reference tool see the same machine state on average.
-// False when a benchmark reported an error or none ran.
+// Takes the command line, with repetitions interleaved at random so that
+// ours and the reference tool see the same machine state on average.
+bool StartBenchmarks(int argc, char** argv);
+
+// Runs the benchmarks whose names match `spec` ("" for those the command
+// line chose); false when none ran.
+bool RunPass(MedianReporter& reporter, const std::string& spec);
+
+// StartBenchmarks, one pass over what the command line chose, and the end.
 bool RunBenchmarks(int argc, char** argv, MedianReporter& reporter);
 
 }  // namespace bench
