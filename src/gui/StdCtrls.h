@@ -52,6 +52,10 @@ class TEdit : public TWinControl {
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool value);
 
+  // Positions and lengths count bytes of Text(), as every string of the
+  // layer does (UTF-8 here), not characters. A position inside a character
+  // stands for that character's start; a selection that ends inside one
+  // takes the whole character.
   int SelStart() const;
   int SelLength() const;
   void SetSelStart(int start);

@@ -31,5 +31,8 @@ int PaintCount(const TControl& control);
 bool SaveScreenshot(TForm& form, const std::string& pngPath);
 // The colour drawn at a point of the control's client area (0x00BBGGRR).
 TColor PixelAt(TControl& control, int x, int y);
+// Forms shown from now on behave as under the named X11 window manager
+// ("Openbox"); "" restores the real one.
+void PretendWindowManager(const std::string& name);
 
 }  // namespace gui::testing

@@ -1,5 +1,7 @@
 // The main wizard window: its design, its caption and edition version taken
-// at creation, the welcome text written at its first showing, and the two
+// at creation, the welcome text written at its first showing, "Next" (the
+// licence, the target folder, the installation run and its outcome),
+// "Browse..." (the folder chosen in the directory dialog) and the two
 // buttons that close it.
 #include "wizard/Unit2.h"
 

@@ -1,6 +1,8 @@
 // The widget layer on Qt's offscreen platform: the Windows keyboard rules,
 // modal results, the default error display, the gauge painting inside its
-// setters, alignment, colours, fonts, lists and the JPEG decoder.
+// setters, alignment, colours, fonts, lists, edit selections in bytes, memo
+// scroll bars (the licence text's among them), title bars and the JPEG
+// decoder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,9 +11,17 @@
 #include <QImage>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +31,11 @@
 #include "gui/Testing.h"
 #include "gui/Vcl.h"
 #include "gui/qt/QtPeers.h"
+#include "WizardFixture.h"
+#include "gui/qt/QtSupport.h"
 #include "tools/Exception.h"
+#include "wizard/LicencjaE.h"
+#include "wizard/Unit2.h"
 
 namespace {
 
@@ -682,6 +696,209 @@ TEST_F(GuiTest, EditSelectionAndChangeAndCheckBoxClicks) {
   EXPECT_EQ(form->pressed, (std::vector<std::string>{"Check", "Check", "Check"}));
   EXPECT_TRUE(form->Check->Checked());
 }
+
+TEST_F(GuiTest, EditSelectionCountsBytesOfTheUtf8TextAndTakesWholeCharacters) {
+  auto form = MakeForm<KeyForm>();
+  form->Show();
+  TEdit& edit = *form->Edit;
+  // Bytes: "c:\Tovra\" 0-8, "Zażółć" 9-18 (ż 11-12, ó 13-14, ł 15-16, ć 17-18),
+  // " gęślą" 19-27, "\" 28, a character outside the BMP (two UTF-16 units) 29-32.
+  const std::string text = "c:\\Tovra\\Zażółć gęślą\\\xF0\x9D\x84\x9E";
+  ASSERT_EQ(text.size(), 33u);
+  edit.SetText(text);
+  auto* line = static_cast<QLineEdit*>(static_cast<qt::QtPeer*>(edit.Peer())->Widget());
+  edit.SelectAll();
+  EXPECT_EQ(line->selectedText().toStdString(), text);
+  EXPECT_EQ(edit.SelStart(), 0);
+  EXPECT_EQ(edit.SelLength(), 33);
+  struct Case {
+    int start, length;
+    const char* selected;
+    int selStart, selLength;
+  };
+  for (const Case& c : {Case{9, 10, "Zażółć", 9, 10}, Case{12, 4, "żó", 11, 4}, Case{13, 3, "ół", 13, 4},
+                        Case{29, 4, "\xF0\x9D\x84\x9E", 29, 4}, Case{31, 1, "\xF0\x9D\x84\x9E", 29, 4},
+                        Case{19, 1000, " gęślą\\\xF0\x9D\x84\x9E", 19, 14}}) {
+    SCOPED_TRACE(std::to_string(c.start) + "+" + std::to_string(c.length));
+    edit.SetSelStart(c.start);
+    edit.SetSelLength(c.length);
+    EXPECT_EQ(line->selectedText().toStdString(), c.selected);
+    EXPECT_EQ(edit.SelStart(), c.selStart);
+    EXPECT_EQ(edit.SelLength(), c.selLength);
+  }
+  edit.SetSelStart(14);
+  EXPECT_EQ(edit.SelStart(), 13) << "a caret inside a character stands before it";
+  EXPECT_EQ(edit.SelLength(), 0);
+  line->setSelection(9, 6);  // the user's: characters
+  EXPECT_EQ(edit.SelStart(), 9);
+  EXPECT_EQ(edit.SelLength(), 10);
+  line->setCursorPosition(static_cast<int>(line->text().size()));
+  EXPECT_EQ(edit.SelStart(), 33);
+}
+
+// --- memo scroll bars ---
+
+QTextEdit* TextOf(const TMemo& memo) {
+  return static_cast<QTextEdit*>(static_cast<qt::QtPeer*>(memo.Peer())->Widget());
+}
+
+// Two sky-blue memos of 60 lines, one with a vertical scroll bar.
+class MemoForm : public TForm {
+ public:
+  MemoForm() {
+    SetClientWidth(300);
+    SetClientHeight(200);
+    Scrolled = new TMemo(this);
+    Scrolled->SetBounds(0, 0, 150, 200);
+    Scrolled->SetScrollBars(ssVertical);
+    Plain = new TMemo(this);
+    Plain->SetBounds(150, 0, 150, 200);
+    for (TMemo* memo : {Scrolled, Plain}) {
+      memo->SetColor(clSkyBlue);
+      memo->SetReadOnly(true);
+      for (int i = 1; i <= 60; ++i) memo->Lines().Add("line " + std::to_string(i));
+    }
+  }
+  TMemo *Scrolled, *Plain;
+};
+
+// The part of the memo's picture that its vertical scroll bar covers.
+QImage ScrollBarPicture(QTextEdit& text) {
+  QScrollBar* bar = text.verticalScrollBar();
+  return text.grab().toImage().copy(QRect(bar->mapTo(&text, QPoint(0, 0)), bar->size()));
+}
+
+int CountColour(const QImage& image, TColor color) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += qt::FromQColor(image.pixelColor(x, y)) == ColorToRGB(color);
+  }
+  return count;
+}
+
+TEST_F(GuiTest, AVerticalScrollBarIsDrawnAsRaisedGreyButtonsAndReachesTheLastLine) {
+  auto form = MakeForm<MemoForm>();
+  form->Show();
+  gui::testing::ProcessEvents();
+  QTextEdit& text = *TextOf(*form->Scrolled);
+  QScrollBar* bar = text.verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_GE(bar->width(), 16);
+  EXPECT_EQ(text.viewport()->geometry().right() + 1, bar->mapTo(&text, QPoint(0, 0)).x());
+  const QImage picture = ScrollBarPicture(text);
+  const int area = picture.width() * picture.height();
+  EXPECT_GT(CountColour(picture, clBtnFace), area / 5) << "arrow buttons and thumb in the button face colour";
+  EXPECT_GT(CountColour(picture, clBtnShadow), 2 * picture.width()) << "their shadowed edges";
+  EXPECT_GT(CountColour(picture, clBtnText), 6) << "the arrows";
+  bar->setValue(bar->maximum());
+  const int last = text.cursorForPosition(QPoint(4, text.viewport()->height() - 4)).blockNumber();
+  EXPECT_EQ(last, 59) << "the last line shows at the bottom";
+  EXPECT_GT(form->Scrolled->TopLine(), 0);
+}
+
+TEST_F(GuiTest, AMemoWithoutScrollBarsShowsNone) {
+  auto form = MakeForm<MemoForm>();
+  form->Show();
+  gui::testing::ProcessEvents();
+  QTextEdit& text = *TextOf(*form->Plain);
+  EXPECT_FALSE(text.verticalScrollBar()->isVisible());
+  EXPECT_FALSE(text.horizontalScrollBar()->isVisible());
+  EXPECT_EQ(gui::testing::PixelAt(*form->Plain, form->Plain->Width() - 6, 100), clSkyBlue);
+}
+
+TEST_F(GuiTest, TheLicenceTextScrollsWithAVisibleBarThroughAllItsLinesUnwrapped) {
+  auto dialog = MakeForm<wizard::TFormLicencjaE>();
+  dialog->Show();
+  gui::testing::ProcessEvents();
+  QTextEdit& text = *TextOf(*dialog->Memo1);
+  QScrollBar* bar = text.verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  const QImage picture = ScrollBarPicture(text);
+  EXPECT_EQ(qt::FromQColor(picture.pixelColor(picture.width() / 2, picture.width() + 4)), ColorToRGB(clBtnFace))
+      << "the thumb, below the up arrow";
+  ASSERT_EQ(text.document()->blockCount(), 81);
+  for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next()) {
+    EXPECT_EQ(block.layout()->lineCount(), 1) << "line " << block.blockNumber() + 1 << " wraps";
+  }
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(text.cursorForPosition(QPoint(4, text.viewport()->height() - 4)).blockNumber(), 80);
+}
+
+class MainWindowTextTest : public wizard_testing::WizardTest {};
+
+TEST_F(MainWindowTextTest, TheMainWindowsTextAreaHasNoScrollBars) {
+  StartUp();
+  QTextEdit& text = *TextOf(*wizard::Form2->M1);
+  EXPECT_FALSE(text.verticalScrollBar()->isVisible());
+  EXPECT_FALSE(text.horizontalScrollBar()->isVisible());
+  EXPECT_EQ(text.viewport()->width(), text.width() - 2 * text.frameWidth());
+}
+
+// --- title bars ---
+
+struct BorderCase {
+  const char* form;
+  TFormBorderStyle style;
+  TBorderIcons icons;
+  bool minimiseBox;
+};
+void PrintTo(const BorderCase& c, std::ostream* os) { *os << c.form; }
+
+class TitleBarTest : public GuiTest, public ::testing::WithParamInterface<BorderCase> {
+ protected:
+  void TearDown() override {
+    gui::testing::PretendWindowManager("");
+    GuiTest::TearDown();
+  }
+  std::unique_ptr<TForm> ShownForm() {
+    auto form = MakeForm<TForm>();
+    form->SetBorderStyle(GetParam().style);
+    form->SetBorderIcons(GetParam().icons);
+    form->SetClientWidth(221);
+    form->SetClientHeight(88);
+    form->Show();
+    return form;
+  }
+  static QWidget* WindowOf(TForm& form) { return static_cast<qt::QtPeer*>(form.Peer())->Widget(); }
+};
+
+TEST_P(TitleBarTest, OnlyTheCloseBoxUnlessAMinimiseBoxIsAskedForAndNoResizing) {
+  auto form = ShownForm();
+  QWidget* window = WindowOf(*form);
+  const Qt::WindowFlags flags = window->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), GetParam().minimiseBox);
+  EXPECT_EQ(window->minimumSize(), QSize(221, 88));
+  EXPECT_EQ(window->maximumSize(), QSize(221, 88));
+}
+
+// Openbox draws a minimise box on every window but toolbars and menus,
+// whatever the Motif hints say.
+TEST_P(TitleBarTest, UnderOpenboxAWindowWithoutAMinimiseBoxIsAnnouncedAsAToolbarFirst) {
+  for (const char* manager : {"Openbox", "KWin"}) {
+    SCOPED_TRACE(manager);
+    gui::testing::PretendWindowManager(manager);
+    auto form = ShownForm();
+    QWindow* window = WindowOf(*form)->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QVariant kind = window->property("_q_xcb_wm_window_type");
+    const bool toolbar = kind.isValid() && kind.toInt() == 0x8;
+    EXPECT_EQ(toolbar, std::string(manager) == "Openbox" && !GetParam().minimiseBox);
+    EXPECT_EQ(window->flags(), WindowOf(*form)->windowFlags()) << "the flags are left as they were";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TitleBarTest,
+                         ::testing::Values(BorderCase{"main window", bsSingle, biSystemMenu, false},
+                                           BorderCase{"licence", bsToolWindow, biSystemMenu | biMinimize | biMaximize, false},
+                                           BorderCase{"directory", bsDialog, biSystemMenu | biMinimize | biMaximize, false},
+                                           BorderCase{"with minimise", bsSingle, biSystemMenu | biMinimize, true}),
+                         [](const auto& param) {
+                           std::string name = param.param.form;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 // --- message boxes ---
 

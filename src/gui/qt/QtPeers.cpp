@@ -3,6 +3,7 @@
 // a widget is set from it after every change.
 #include "gui/qt/QtPeers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -19,9 +20,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "gui/Buttons.h"
 #include "gui/ExtCtrls.h"
@@ -163,6 +167,7 @@ class FormPeer : public QtPeer {
       Widget()->hide();
       return;
     }
+    AnnounceKind();
     Widget()->show();
     // The offscreen platform (the tests') has no stacking order to change.
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) Widget()->raise();
@@ -172,7 +177,9 @@ class FormPeer : public QtPeer {
   void SyncState() override {
     const bool wasVisible = Widget()->isVisible();
     Widget()->setWindowFlags(Flags());
-    if (wasVisible) Widget()->show();
+    if (!wasVisible) return;
+    AnnounceKind();
+    Widget()->show();
   }
 
   TPoint ScreenPosition() const override { return {Widget()->pos().x(), Widget()->pos().y()}; }
@@ -203,6 +210,31 @@ class FormPeer : public QtPeer {
   }
 
  private:
+  bool HasMinimiseBox() const {
+    const TBorderIcons icons = Form().BorderIcons();
+    const TFormBorderStyle style = Form().BorderStyle();
+    return (style == bsSingle || style == bsSizeable) && (icons & biSystemMenu) && (icons & biMinimize);
+  }
+
+  // Openbox takes no notice of the Motif hints for the title-bar buttons
+  // and leaves the minimise box off toolbar and menu windows only. There a
+  // form without one is announced as a toolbar first, then as what it is.
+  void AnnounceKind() {
+    static constexpr char kKindProperty[] = "_q_xcb_wm_window_type";  // read by Qt's X11 windows
+    static constexpr int kToolbar = 0x8;
+    if (Form().BorderStyle() == bsNone || HasMinimiseBox()) return;
+    if (QWindow* window = Widget()->windowHandle(); window && window->property(kKindProperty).isValid()) return;
+    if (WindowManagerName() != "Openbox") return;
+    Widget()->winId();  // the native window, not yet mapped
+    QWindow* window = Widget()->windowHandle();
+    if (!window) return;
+    window->setProperty(kKindProperty, kToolbar);
+    // The kind is read again whenever the flags change.
+    const Qt::WindowFlags flags = window->flags();
+    window->setFlags(flags ^ Qt::WindowStaysOnTopHint);
+    window->setFlags(flags);
+  }
+
   Qt::WindowFlags Flags() const {
     const TBorderIcons icons = Form().BorderIcons();
     Qt::WindowFlags flags = Qt::CustomizeWindowHint;
@@ -215,9 +247,7 @@ class FormPeer : public QtPeer {
     }
     flags |= Qt::WindowTitleHint;
     if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if ((icons & biSystemMenu) && (icons & biMinimize) && Form().BorderStyle() != bsDialog) {
-      flags |= Qt::WindowMinimizeButtonHint;
-    }
+    if (HasMinimiseBox()) flags |= Qt::WindowMinimizeButtonHint;
     return flags;
   }
 
@@ -286,22 +316,61 @@ class EditPeer : public QtPeer {
     SetTextColor(Control().Font().Color);
   }
 
+  // The layer counts bytes of its UTF-8 text, Qt counts UTF-16 units.
   int SelStart() const override {
-    return Line()->hasSelectedText() ? Line()->selectionStart() : Line()->cursorPosition();
+    const int start = Line()->hasSelectedText() ? Line()->selectionStart() : Line()->cursorPosition();
+    return FromQPosition(Line()->text(), start);
   }
-  int SelLength() const override { return static_cast<int>(Line()->selectedText().size()); }
+  int SelLength() const override {
+    if (!Line()->hasSelectedText()) return 0;
+    const QString text = Line()->text();
+    return FromQPosition(text, Line()->selectionEnd()) - FromQPosition(text, Line()->selectionStart());
+  }
   void SetSelection(int start, int length) override {
+    const std::string& text = Control().Text();
+    const int from = ToQPosition(text, start);
     if (length > 0) {
-      Line()->setSelection(start, length);
+      Line()->setSelection(from, ToQPosition(text, static_cast<long long>(start) + length, true) - from);
     } else {
-      Line()->setCursorPosition(start);
+      Line()->setCursorPosition(from);
     }
   }
 };
 
+// The classic Windows look of a scroll bar: raised grey arrow buttons and
+// thumb on a dotted track. Fusion draws them nearly white, and beside a
+// coloured text area they cannot be seen.
+QStyle* ClassicScrollBarStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = QStyleFactory::create(QStringLiteral("Windows"));
+    if (style) style->setParent(qApp);
+  }
+  return style;
+}
+
+void MakeClassic(QScrollBar* bar) {
+  if (QStyle* style = ClassicScrollBarStyle()) bar->setStyle(style);
+  QPalette palette = bar->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Button, ToQColor(clBtnFace));
+    palette.setColor(group, QPalette::Window, ToQColor(clBtnFace));
+    palette.setColor(group, QPalette::Light, ToQColor(clBtnHighlight));
+    palette.setColor(group, QPalette::Midlight, ToQColor(clBtnFace));
+    palette.setColor(group, QPalette::Dark, ToQColor(clBtnShadow));
+    palette.setColor(group, QPalette::Mid, ToQColor(clBtnShadow));
+    palette.setColor(group, QPalette::Shadow, QColor(64, 64, 64));  // the 3-D dark shadow
+    palette.setColor(group, QPalette::ButtonText, ToQColor(group == QPalette::Disabled ? clGrayText : clBtnText));
+    palette.setColor(group, QPalette::WindowText, ToQColor(group == QPalette::Disabled ? clGrayText : clBtnText));
+  }
+  bar->setPalette(palette);
+}
+
 class MemoPeer : public QtPeer {
  public:
   explicit MemoPeer(TMemo& memo) : QtPeer(memo, new QTextEdit(ParentWidgetOf(memo))) {
+    MakeClassic(Text()->verticalScrollBar());
+    MakeClassic(Text()->horizontalScrollBar());
     Text()->setAcceptRichText(false);
     Text()->setFocusPolicy(Qt::StrongFocus);
     Text()->setTabChangesFocus(true);

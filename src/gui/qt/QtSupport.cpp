@@ -2,9 +2,23 @@
 #include "gui/qt/QtSupport.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QWidget>
 
 namespace gui::qt {
+
+int ToQPosition(const std::string& text, long long bytes, bool roundUp) {
+  auto at = static_cast<std::size_t>(std::clamp<long long>(bytes, 0, static_cast<long long>(text.size())));
+  const auto insideCharacter = [&text](std::size_t i) {
+    return i > 0 && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+  };
+  while (insideCharacter(at)) roundUp ? ++at : --at;
+  return static_cast<int>(QString::fromUtf8(text.data(), static_cast<qsizetype>(at)).size());
+}
+
+int FromQPosition(const QString& text, int position) {
+  return static_cast<int>(text.left(position).toUtf8().size());
+}
 
 QColor ToQColor(TColor color) {
   const TColor rgb = ColorToRGB(color);

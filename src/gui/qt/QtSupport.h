@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "gui/Graphics.h"
@@ -17,6 +18,12 @@ class QtPeer;
 
 inline QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 inline std::string FromQ(const QString& text) { return text.toStdString(); }
+// A byte position in a UTF-8 string as a position in its QString (UTF-16
+// units). One inside a character goes to that character's start, or to its
+// end when `roundUp`; one out of range is clamped.
+int ToQPosition(const std::string& text, long long bytes, bool roundUp = false);
+// A position in a QString as a byte position in its UTF-8 form.
+int FromQPosition(const QString& text, int position);
 
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
@@ -31,5 +38,11 @@ void RegisterWidget(QWidget* widget, QtPeer* peer);
 void UnregisterWidget(QWidget* widget);
 // The peer of the widget or of its nearest parent that has one.
 QtPeer* PeerOf(QWidget* widget);
+
+// The name the running X11 window manager announces ("Openbox", "KWin"),
+// or "" where none does or the platform is not X11.
+std::string WindowManagerName();
+// For tests: the name to give instead, until called with nullopt.
+void PretendWindowManagerName(std::optional<std::string> name);
 
 }  // namespace gui::qt

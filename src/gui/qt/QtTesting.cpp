@@ -125,4 +125,8 @@ TColor PixelAt(TControl& control, int x, int y) {
   return qt::FromQColor(image.pixelColor(x, y));
 }
 
+void PretendWindowManager(const std::string& name) {
+  qt::PretendWindowManagerName(name.empty() ? std::nullopt : std::optional<std::string>(name));
+}
+
 }  // namespace gui::testing
