@@ -130,6 +130,9 @@ void ResetPeakRss() {
   close(fd);
 }
 
+MedianReporter::MedianReporter()
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
 void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const auto& run : runs) {
     if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {

@@ -99,6 +99,7 @@ void ResetPeakRss();
 // Keeps the median of each benchmark's repetitions while printing as usual.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
+  MedianReporter();  // colours only on a terminal
   void ReportRuns(const std::vector<Run>& runs) override;
   // Median real time of one iteration in seconds; 0 when it did not run.
   double Seconds(const std::string& benchmarkName) const;
