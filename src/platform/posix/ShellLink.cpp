@@ -2,6 +2,7 @@
 // fields as an MS-SHLLINK file through the port's file system.
 #include "platform/posix/ShellLink.h"
 
+#include "platform/AnsiText.h"
 #include "platform/posix/ShellLinkFile.h"
 
 namespace platform::posix {
@@ -43,7 +44,7 @@ class PosixShellLink : public ShellLinkObject, public IShellLinkA, public IPersi
     const std::optional<std::string> bytes = EncodeShellLink(fields_);
     if (!bytes) return HResultFromWin32(kErrorInvalidParameter);
     return HResultFromWin32(
-        files_.WriteNewFile(Utf16ToUtf8(fileName), bytes->data(), bytes->size()));
+        files_.WriteNewFile(WideToAnsi(fileName), bytes->data(), bytes->size()));
   }
 
  private:

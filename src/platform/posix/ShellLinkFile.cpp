@@ -1,6 +1,8 @@
 // Writes the MS-SHLLINK records laid out in ShellLinkFile.h.
 #include "platform/posix/ShellLinkFile.h"
 
+#include "platform/AnsiText.h"
+
 #include <array>
 #include <limits>
 
@@ -16,7 +18,6 @@ constexpr std::uint32_t kVolumeIdAndLocalBasePath = 0x01;
 constexpr std::uint32_t kVolumeIdSize = 0x11;
 constexpr std::uint32_t kDriveFixed = 3;
 constexpr std::uint32_t kVolumeLabelOffset = 0x10;
-constexpr char16_t kReplacement = 0xFFFD;
 
 // Little-endian appends onto a growing byte string.
 class ByteWriter {
@@ -64,7 +65,7 @@ void WriteHeader(ByteWriter& w, std::uint32_t flags) {
 }
 
 void WriteLinkInfo(ByteWriter& w, const std::string& path) {
-  const std::u16string wide = Utf8ToUtf16(path);
+  const std::u16string wide = AnsiToWide(path);
   const std::uint32_t volumeId = kLinkInfoHeaderSize;
   const std::uint32_t basePath = volumeId + kVolumeIdSize;
   const std::uint32_t suffix = basePath + Size32(path.size() + 1);
@@ -105,69 +106,11 @@ bool FitsStringData(const std::u16string& text) {
   return text.size() <= std::numeric_limits<std::uint16_t>::max();
 }
 
-// Length of the UTF-8 sequence a lead byte opens; 0 for a byte that opens none.
-int SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// The code point of the sequence at text[i], or nothing when it is invalid.
-std::optional<char32_t> DecodeAt(const std::string& text, std::size_t i, int length) {
-  if (i + static_cast<std::size_t>(length) > text.size()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(text[i]);
-  char32_t cp = length == 1 ? lead : lead & (0xFFu >> (length + 1));
-  for (int k = 1; k < length; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (b & 0x3Fu);
-  }
-  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return cp;
-}
-
-void AppendUtf16(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-    return;
-  }
-  cp -= 0x10000;
-  out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-  out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  auto put = [&out](char32_t v) { out.push_back(static_cast<char>(v)); };
-  if (cp < 0x80) {
-    put(cp);
-  } else if (cp < 0x800) {
-    put(0xC0 | (cp >> 6));
-    put(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    put(0xE0 | (cp >> 12));
-    put(0x80 | ((cp >> 6) & 0x3F));
-    put(0x80 | (cp & 0x3F));
-  } else {
-    put(0xF0 | (cp >> 18));
-    put(0x80 | ((cp >> 12) & 0x3F));
-    put(0x80 | ((cp >> 6) & 0x3F));
-    put(0x80 | (cp & 0x3F));
-  }
-}
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 }  // namespace
 
 std::optional<std::string> EncodeShellLink(const ShellLinkFields& fields) {
-  const std::u16string workingDir = Utf8ToUtf16(fields.workingDirectory);
-  const std::u16string arguments = Utf8ToUtf16(fields.arguments);
+  const std::u16string workingDir = AnsiToWide(fields.workingDirectory);
+  const std::u16string arguments = AnsiToWide(fields.arguments);
   if (!FitsStringData(workingDir) || !FitsStringData(arguments)) return std::nullopt;
   if (fields.path.size() > std::numeric_limits<std::uint32_t>::max() / 4) return std::nullopt;
 
@@ -183,41 +126,6 @@ std::optional<std::string> EncodeShellLink(const ShellLinkFields& fields) {
   if (flags & kHasArguments) WriteStringData(w, arguments);
   w.U32(0);  // TerminalBlock
   return std::move(w.Out());
-}
-
-std::u16string Utf8ToUtf16(const std::string& text) {
-  std::u16string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const int length = SequenceLength(static_cast<unsigned char>(text[i]));
-    const auto cp = length == 0 ? std::nullopt : DecodeAt(text, i, length);
-    if (!cp) {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    AppendUtf16(out, *cp);
-    i += static_cast<std::size_t>(length);
-  }
-  return out;
-}
-
-std::string Utf16ToUtf8(const std::u16string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      AppendUtf8(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
-      ++i;
-    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-      AppendUtf8(out, kReplacement);
-    } else {
-      AppendUtf8(out, c);
-    }
-  }
-  return out;
 }
 
 }  // namespace platform::posix

@@ -75,8 +75,4 @@ struct ShellLinkFields {
 // 16 bits): a truncated field would start the wrong program.
 std::optional<std::string> EncodeShellLink(const ShellLinkFields& fields);
 
-// Invalid sequences become U+FFFD, as the system's converters do.
-std::u16string Utf8ToUtf16(const std::string& text);
-std::string Utf16ToUtf8(const std::u16string& text);
-
 }  // namespace platform::posix
