@@ -300,6 +300,26 @@ TEST_F(FileSystemTest, FileHeldByAnotherWriterIsASharingViolation) {
   EXPECT_EQ(HostRead(W() / "held.txt"), "replaced");
 }
 
+// A dangling link is a name that exists: a write neither makes the file it
+// points to nor a second name beside it, with or without letters in the
+// name, in a small folder and in one whose listing is kept.
+TEST_F(FileSystemTest, WriteOverADanglingLinkMakesNothing) {
+  ASSERT_EQ(files().CreateDirectory("c:\\big"), kErrorSuccess);
+  for (int i = 0; i < 300; ++i) HostWrite(DriveC() / "big" / ("f" + std::to_string(i)), "");
+  for (const char* folder : {"w", "big"}) {
+    for (const char* name : {"link.dat", "12345"}) {
+      SCOPED_TRACE(std::string(folder) + "\\" + name);
+      const fs::path link = DriveC() / folder / name;
+      const fs::path pointee = W() / (std::string("gone-") + name);
+      fs::create_symlink(pointee, link);
+      const auto before = HostNames(DriveC() / folder);
+      EXPECT_NE(Write(std::string("c:\\") + folder + "\\" + name, "x"), kErrorSuccess);
+      EXPECT_FALSE(fs::exists(pointee));
+      EXPECT_EQ(HostNames(DriveC() / folder), before);
+    }
+  }
+}
+
 TEST_F(FileSystemTest, DeleteRemovesFilesOnly) {
   ASSERT_EQ(Write("c:\\w\\file.txt", "f"), kErrorSuccess);
   ASSERT_EQ(files().CreateDirectory("c:\\w\\folder"), kErrorSuccess);
@@ -400,6 +420,8 @@ TEST_F(FileSystemTest, LargeFolderLookupsStayTrue) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   HostWrite(big / "Outside.txt", "o");
   fs::remove(big / "File002.Dat");
+  ASSERT_EQ(Write("c:\\big\\OUTSIDE.TXT", "over"), kErrorSuccess);  // not a second name
+  EXPECT_EQ(HostRead(big / "Outside.txt"), "over");
   EXPECT_EQ(files().MoveFile("c:\\big\\File001.Dat", "c:\\big\\OUTSIDE.TXT"), kErrorAlreadyExists);
   ASSERT_EQ(Write("c:\\big\\file002.dat", "made anew"), kErrorSuccess);
   EXPECT_TRUE(fs::exists(big / "file002.dat"));

@@ -49,10 +49,14 @@ bool NameIndex::Stamp::operator==(const Stamp& other) const {
          SameTime(modified, other.modified) && SameTime(changed, other.changed);
 }
 
+NameIndex::Stamp NameIndex::StampFrom(const struct stat& info) {
+  return Stamp{info.st_dev, info.st_ino, info.st_size, info.st_nlink, info.st_mtim, info.st_ctim};
+}
+
 std::optional<NameIndex::Stamp> NameIndex::StampOf(const std::string& folder) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
-  return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_nlink, st.st_mtim, st.st_ctim};
+  return StampFrom(st);
 }
 
 std::optional<NameIndex::Listing> NameIndex::ReadListing(const std::string& folder,
@@ -75,16 +79,27 @@ std::optional<std::string> NameIndex::Find(const std::string& folder, const std:
   if (!HasAsciiLetter(name)) return std::nullopt;
   auto stamp = StampOf(folder);
   if (!stamp) return std::nullopt;
+  return LookUp(folder, name, *stamp);
+}
 
+std::optional<std::string> NameIndex::FindOtherCase(const std::string& folder,
+                                                    const std::string& name,
+                                                    const struct stat& folderInfo) {
+  if (!HasAsciiLetter(name)) return std::nullopt;
+  return LookUp(folder, name, StampFrom(folderInfo));
+}
+
+std::optional<std::string> NameIndex::LookUp(const std::string& folder, const std::string& name,
+                                             const Stamp& stamp) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto kept = listings_.find(folder);
   const Listing* listing = nullptr;
   std::optional<Listing> fresh;
-  if (kept != listings_.end() && kept->second.stamp == *stamp) {
+  if (kept != listings_.end() && kept->second.stamp == stamp) {
     listing = &kept->second;
   } else {
     if (kept != listings_.end()) listings_.erase(kept);
-    fresh = ReadListing(folder, *stamp);
+    fresh = ReadListing(folder, stamp);
     if (!fresh) return std::nullopt;
     listing = &*fresh;
   }

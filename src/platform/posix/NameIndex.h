@@ -35,6 +35,14 @@ class NameIndex {
   // The stored name in `folder` that matches `name` in any letter case
   // (the exact one when it exists), or nothing.
   std::optional<std::string> Find(const std::string& folder, const std::string& name);
+  // The case-insensitive half of Find, for a caller that has just tried
+  // `name` as written and missed, and has stat'ed `folder` (`folderInfo`)
+  // on the way: the stored name that matches in any letter case, or
+  // nothing. The exact name can come back where the caller's try could not
+  // see it (a dangling link). A name without letters has no other case and
+  // is not looked up; the caller's exclusive create settles it.
+  std::optional<std::string> FindOtherCase(const std::string& folder, const std::string& name,
+                                           const struct stat& folderInfo);
   // Tell the index about this process's own changes in `folder`.
   void Added(const std::string& folder, const std::string& name);
   void Removed(const std::string& folder, const std::string& name);
@@ -58,7 +66,10 @@ class NameIndex {
     std::unordered_map<std::string, Entry> byKey;
   };
 
+  static Stamp StampFrom(const struct stat& info);
   static std::optional<Stamp> StampOf(const std::string& folder);
+  std::optional<std::string> LookUp(const std::string& folder, const std::string& name,
+                                    const Stamp& stamp);
   static std::optional<Listing> ReadListing(const std::string& folder, const Stamp& stamp);
   void Keep(const std::string& folder, Listing listing);
   void Restamp(const std::string& folder, Listing& listing);

@@ -63,19 +63,44 @@ WinError WriteAll(int fd, const void* data, std::size_t size, std::size_t& done)
   return kErrorSuccess;
 }
 
+constexpr int kOpenExisting = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+constexpr int kOpenNew = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY;
+
 // Opens the file for writing, creating it when the lookup found no such
 // name; tells whether it was made. A name made or removed by someone else
 // since the lookup gets the other kind of open once.
 UniqueFd OpenForWrite(const std::string& host, bool exists, bool& created) {
-  constexpr int kExisting = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY;
-  UniqueFd fd(::open(host.c_str(), exists ? kExisting : kNew, 0666));
+  UniqueFd fd(::open(host.c_str(), exists ? kOpenExisting : kOpenNew, 0666));
   if (!fd.Valid() && errno == (exists ? ENOENT : EEXIST)) {
     exists = !exists;
-    fd.Reset(::open(host.c_str(), exists ? kExisting : kNew, 0666));
+    fd.Reset(::open(host.c_str(), exists ? kOpenExisting : kOpenNew, 0666));
   }
   created = fd.Valid() && !exists;
   return fd;
+}
+
+// Writes `data` into a file just opened for writing, and closes it. A file
+// this call `created` is new and regular, and nobody else has it yet.
+WinError WriteThrough(UniqueFd& fd, bool created, const void* data, std::size_t size) {
+  struct stat info {};
+  if (!created) {
+    if (::fstat(fd.Get(), &info) != 0) return WinErrorFromErrno(errno);
+    if (!S_ISREG(info.st_mode) || IsReadOnly(info)) return kErrorAccessDenied;
+  }
+  // Lock before writing, so that a file another writer holds keeps its bytes.
+  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return WinErrorFromErrno(errno);
+  // An existing file is written over from its start and its tail cut after,
+  // not emptied first: ext4 forces a file emptied and rewritten out to disk
+  // at close (auto_da_alloc), milliseconds a file when a setup runs again.
+  // Either way the file ends holding exactly the bytes written.
+  std::size_t written = 0;
+  WinError error = WriteAll(fd.Get(), data, size, written);
+  const auto end = static_cast<off_t>(written);
+  if (!created && info.st_size > end && ::ftruncate(fd.Get(), end) != 0 && !error) {
+    error = WinErrorFromErrno(errno);
+  }
+  if (error) return error;
+  return WinErrorFromErrno(fd.Close());
 }
 
 // Making a name fails with ENOENT only when a folder above it is missing
@@ -160,8 +185,50 @@ WinError PosixFileSystem::CreateDirectory(const std::string& path) {
   return kErrorSuccess;
 }
 
+std::optional<PosixFileSystem::AsWritten> PosixFileSystem::AsWrittenOf(
+    const std::string& path) const {
+  auto parsed = Parse(path);
+  if (!parsed || parsed->names.empty() || parsed->trailingSeparator) return std::nullopt;
+  std::string folder = parsed->drive != 0 ? drives_.DriveRoot(parsed->drive) : std::string{};
+  if (folder.empty()) return std::nullopt;
+  for (const auto& name : parsed->names) {
+    if (!IsValidName(name)) return std::nullopt;
+  }
+  for (std::size_t i = 0; i + 1 < parsed->names.size(); ++i) {
+    folder = JoinHost(folder, parsed->names[i]);
+  }
+  return AsWritten{std::move(folder), std::move(parsed->names.back())};
+}
+
+// Unpacking writes tens of thousands of files, so the common cases cost a
+// few calls each. The whole path as written is opened first: that settles
+// an existing file in one call. On a miss the folder as written is stat'ed
+// (its stamp serves the name index too), no name of another letter case
+// may exist, and the exclusive create makes the file. Anything else (a
+// folder or a name in another case, a link, an error) is left to the full
+// lookup: nothing comes back then, and nothing has been changed.
+std::optional<WinError> PosixFileSystem::WriteAsWritten(const AsWritten& target,
+                                                        const void* data, std::size_t size) {
+  const std::string host = JoinHost(target.folder, target.name);
+  UniqueFd fd(::open(host.c_str(), kOpenExisting));
+  if (fd.Valid()) return WriteThrough(fd, false, data, size);
+  if (errno != ENOENT) return std::nullopt;
+  struct stat folderInfo {};
+  if (::stat(target.folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
+    return std::nullopt;
+  }
+  if (names_.FindOtherCase(target.folder, target.name, folderInfo)) return std::nullopt;
+  fd.Reset(::open(host.c_str(), kOpenNew, 0666));
+  if (!fd.Valid()) return errno == EEXIST ? std::nullopt : std::optional(CreationError(errno));
+  names_.Added(target.folder, target.name);
+  return WriteThrough(fd, true, data, size);
+}
+
 WinError PosixFileSystem::WriteNewFile(const std::string& path, const void* data,
                                        std::size_t size) {
+  if (auto target = AsWrittenOf(path)) {
+    if (auto done = WriteAsWritten(*target, data, size)) return *done;
+  }
   Located target;
   if (WinError error = Locate(path, target)) return error;
   if (!target.folderExists) return kErrorPathNotFound;
@@ -176,23 +243,7 @@ WinError PosixFileSystem::WriteOpened(const Located& target, const void* data,
   UniqueFd fd = OpenForWrite(target.Host(), target.exists, created);
   if (!fd.Valid()) return CreationError(errno == EEXIST ? EACCES : errno);
   if (created) names_.Added(target.folder, target.name);
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) return WinErrorFromErrno(errno);
-  if (!S_ISREG(info.st_mode) || (!created && IsReadOnly(info))) return kErrorAccessDenied;
-  // Lock before writing, so that a file another writer holds keeps its bytes.
-  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return WinErrorFromErrno(errno);
-  // An existing file is written over from its start and its tail cut after,
-  // not emptied first: ext4 forces a file emptied and rewritten out to disk
-  // at close (auto_da_alloc), milliseconds a file when a setup runs again.
-  // Either way the file ends holding exactly the bytes written.
-  std::size_t written = 0;
-  WinError error = WriteAll(fd.Get(), data, size, written);
-  const auto end = static_cast<off_t>(written);
-  if (!created && info.st_size > end && ::ftruncate(fd.Get(), end) != 0 && !error) {
-    error = WinErrorFromErrno(errno);
-  }
-  if (error) return error;
-  return WinErrorFromErrno(fd.Close());
+  return WriteThrough(fd, created, data, size);
 }
 
 WinError PosixFileSystem::DeleteFile(const std::string& path) {

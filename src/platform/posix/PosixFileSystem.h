@@ -50,7 +50,17 @@ class PosixFileSystem : public FileSystem {
     bool IsDirectory() const { return exists && S_ISDIR(info.st_mode); }
   };
 
+  // A file path taken with every name as written: the host folder and the
+  // last name, for the write's fast path.
+  struct AsWritten {
+    std::string folder;
+    std::string name;
+  };
+
   WinError Locate(const std::string& path, Located& out) const;
+  std::optional<AsWritten> AsWrittenOf(const std::string& path) const;
+  std::optional<WinError> WriteAsWritten(const AsWritten& target, const void* data,
+                                         std::size_t size);
   std::optional<WinPath> Parse(const std::string& path) const;
   WinError WriteOpened(const Located& target, const void* data, std::size_t size);
   WinError RenameLocated(const Located& from, const Located& to);
