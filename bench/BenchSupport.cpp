@@ -158,9 +158,9 @@ bool StartBenchmarks(int argc, char** argv) {
   return !benchmark::ReportUnrecognizedArguments(count, args.data());
 }
 
-bool RunPass(MedianReporter& reporter, const std::string& spec) {
-  const std::size_t ran = spec.empty() ? benchmark::RunSpecifiedBenchmarks(&reporter)
-                                       : benchmark::RunSpecifiedBenchmarks(&reporter, spec);
+bool RunPass(MedianReporter& reporter, const std::string& filter) {
+  const std::size_t ran = filter.empty() ? benchmark::RunSpecifiedBenchmarks(&reporter)
+                                       : benchmark::RunSpecifiedBenchmarks(&reporter, filter);
   return ran > 0;
 }
 

@@ -112,9 +112,9 @@ class MedianReporter : public benchmark::ConsoleReporter {
 // ours and the reference tool see the same machine state on average.
 bool StartBenchmarks(int argc, char** argv);
 
-// Runs the benchmarks whose names match `spec` ("" for those the command
+// Runs the benchmarks whose names match `filter` ("" for those the command
 // line chose); false when none ran.
-bool RunPass(MedianReporter& reporter, const std::string& spec);
+bool RunPass(MedianReporter& reporter, const std::string& filter);
 
 // StartBenchmarks, one pass over what the command line chose, and the end.
 bool RunBenchmarks(int argc, char** argv, MedianReporter& reporter);

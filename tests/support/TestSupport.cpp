@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/posix/PosixHost.h"
+#include "tools/Exception.h"
 
 namespace testing_support {
 
@@ -19,6 +20,22 @@ std::string Upper(std::string_view s) {
   return out;
 }
 }  // namespace
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string ThrownMessage(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const tools::Exception& e) {
+    return e.what();
+  }
+  return "<nothing thrown>";
+}
 
 MemoryResourceStore& MemoryResourceStore::Add(const std::string& name, std::string bytes) {
   blocks_[Upper(name)] = std::move(bytes);
@@ -64,10 +81,7 @@ std::filesystem::path MachineTest::HostPath(const std::string& windowsPath) cons
 }
 
 std::string MachineTest::ReadHostFile(const std::string& windowsPath) const {
-  std::ifstream in(HostPath(windowsPath), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadBytes(HostPath(windowsPath));
 }
 
 }  // namespace testing_support

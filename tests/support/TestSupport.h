@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,12 @@
 #include "tools/Gauge.h"
 
 namespace testing_support {
+
+// All bytes of a host file ("" when it cannot be read).
+std::string ReadBytes(const std::filesystem::path& path);
+
+// The message of the tools::Exception a call throws, or "<nothing thrown>".
+std::string ThrownMessage(const std::function<void()>& call);
 
 // Named byte blocks held in memory; lookup ignores ASCII case, as the
 // embedded store's does.

@@ -30,14 +30,7 @@ const char* const kShellFoldersKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char* const kExplorerKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
 
-std::string ThrownMessage(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const tools::Exception& e) {
-    return e.what();
-  }
-  return "<nothing thrown>";
-}
+using testing_support::ThrownMessage;
 
 // What a recording link was asked to do, kept beyond the object's life.
 struct LinkLog {

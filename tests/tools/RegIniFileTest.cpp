@@ -20,14 +20,7 @@ using platform::RegType;
 const char* const kKey = "Software\\Test\\Explorer";
 const char* const kSection = "Shell Folders";
 
-std::string ThrownMessage(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const tools::Exception& e) {
-    return e.what();
-  }
-  return "<nothing thrown>";
-}
+using testing_support::ThrownMessage;
 
 class RegIniFileTest : public testing_support::MachineTest {
  protected:

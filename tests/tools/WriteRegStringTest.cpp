@@ -25,12 +25,7 @@ using namespace std::string_literals;
 const std::string kLocales = "SOFTWARE\\Borland\\Locales";
 const std::string kLocaleName = "c:\\Program Files\\Tovra\\VANTIRA\\ruvodO.exe";
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::ReadBytes;
 
 class WriteRegStringTest : public MachineTest {
  protected:
