@@ -84,4 +84,13 @@ std::string MachineTest::ReadHostFile(const std::string& windowsPath) const {
   return ReadBytes(HostPath(windowsPath));
 }
 
+bool MachineTest::KeyExists(const std::string& path) const {
+  platform::RegKey key;
+  if (host_.registry->OpenKey(path, platform::RegAccess::Read, key) != platform::kErrorSuccess) {
+    return false;
+  }
+  host_.registry->CloseKey(key);
+  return true;
+}
+
 }  // namespace testing_support

@@ -51,6 +51,8 @@ class MachineTest : public ::testing::Test {
   // The host path a Windows path names on this root ("" when none).
   std::filesystem::path HostPath(const std::string& windowsPath) const;
   std::string ReadHostFile(const std::string& windowsPath) const;
+  // Whether the host's registry has the key (opened for reading, never made).
+  bool KeyExists(const std::string& path) const;
 
   std::filesystem::path root_;
   platform::Host host_;

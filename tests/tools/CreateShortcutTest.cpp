@@ -147,15 +147,6 @@ class CreateShortcutTest : public testing_support::MachineTest {
     host_.registry = platform::posix::MakeRegistryStore(root_ / "empty.reg");
   }
 
-  bool KeyExists(const std::string& path) {
-    platform::RegKey key;
-    if (host_.registry->OpenKey(path, platform::RegAccess::Read, key) != platform::kErrorSuccess) {
-      return false;
-    }
-    host_.registry->CloseKey(key);
-    return true;
-  }
-
   LinkLog& UseRecordingShell(const std::function<void(RecordingShell&)>& configure = {}) {
     if (comInitialised_) UninitialiseCom();  // the thread's state outlives the port's shell
     auto shell = std::make_unique<RecordingShell>(log_);

@@ -38,15 +38,6 @@ class RegIniFileTest : public testing_support::MachineTest {
     host_.registry->CloseKey(key);
   }
 
-  bool KeyExists(const std::string& path) {
-    platform::RegKey key;
-    if (host_.registry->OpenKey(path, platform::RegAccess::Read, key) != platform::kErrorSuccess) {
-      return false;
-    }
-    host_.registry->CloseKey(key);
-    return true;
-  }
-
   std::unique_ptr<testing_support::RegistryProbe> probe_;
 };
 
