@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/posix/PosixHost.h"
+#include "platform/posix/Host.h"
 
 extern char** environ;
 

@@ -23,17 +23,17 @@ class FileSystem {
   virtual bool DirectoryExists(const std::string& path) const = 0;
   virtual bool FileExists(const std::string& path) const = 0;
   // CreateDirectoryA: one level; fails when it exists or the parent is missing.
-  virtual WinError CreateDirectory(const std::string& path) = 0;
+  virtual WinError CreateFolder(const std::string& path) = 0;
   // CreateFileA(CREATE_ALWAYS, no sharing) + one WriteFile + CloseHandle.
   // Fewer bytes written than asked is a failure (disk full, size limit).
   virtual WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) = 0;
   // DeleteFileA: files only; a read-only file is refused.
-  virtual WinError DeleteFile(const std::string& path) = 0;
+  virtual WinError RemoveFile(const std::string& path) = 0;
   // MoveFileA: never replaces; fails when the new name exists in any case.
-  virtual WinError MoveFile(const std::string& from, const std::string& to) = 0;
+  virtual WinError RenameFile(const std::string& from, const std::string& to) = 0;
   // GetCurrentDirectoryA / SetCurrentDirectoryA.
-  virtual std::string GetCurrentDirectory() const = 0;
-  virtual WinError SetCurrentDirectory(const std::string& path) = 0;
+  virtual std::string CurrentFolder() const = 0;
+  virtual WinError SetCurrentFolder(const std::string& path) = 0;
   // GetFullPathNameA: the absolute Windows form of a path text.
   virtual std::string FullPath(const std::string& path) const = 0;
   // The entries of a folder (without "." and ".."), for the folder dialog.

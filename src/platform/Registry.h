@@ -1,9 +1,12 @@
 // The current user's registry hive (HKEY_CURRENT_USER). Keys are named by
 // their path from the hive's root ("" is the root itself); key and value
-// names compare without regard to case. Results are Windows error codes.
+// names compare without regard to case. Results are Windows error codes. An open key is a RegKey, which
+// closes itself.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/WinError.h"
 
@@ -20,11 +23,47 @@ enum class RegType : std::uint32_t {
 
 enum class RegAccess { Read, AllAccess };
 
-// An open key. Holds no system resource on POSIX; on Windows it owns an HKEY.
-struct RegKey {
-  std::string path;  // from the hive's root, case as given by the opener
-  RegAccess access = RegAccess::Read;
-  bool open = false;
+// The system's side of an open key. A port derives from it where an open
+// key holds a system resource (an HKEY on Windows) and releases it in its
+// destructor; the POSIX store needs none.
+class RegKeyHandle {
+ public:
+  virtual ~RegKeyHandle() = default;
+};
+
+// An open key, owned: it closes when it goes out of scope or is closed.
+// Move-only, so exactly one owner closes it.
+class RegKey {
+ public:
+  RegKey() = default;
+  RegKey(std::string path, RegAccess access, std::unique_ptr<RegKeyHandle> handle = nullptr)
+      : path_(std::move(path)), access_(access), open_(true), handle_(std::move(handle)) {}
+  RegKey(RegKey&& other) noexcept { *this = std::move(other); }
+  RegKey& operator=(RegKey&& other) noexcept {
+    path_ = std::move(other.path_);
+    access_ = other.access_;
+    open_ = std::exchange(other.open_, false);
+    handle_ = std::move(other.handle_);
+    other.path_.clear();
+    return *this;
+  }
+  RegKey(const RegKey&) = delete;
+  RegKey& operator=(const RegKey&) = delete;
+  ~RegKey() = default;
+
+  bool IsOpen() const { return open_; }
+  // From the hive's root, case as given by the opener.
+  const std::string& Path() const { return path_; }
+  RegAccess Access() const { return access_; }
+  RegKeyHandle* Handle() const { return handle_.get(); }
+  // RegCloseKey; closing a closed key does nothing.
+  void Close() { *this = RegKey{}; }
+
+ private:
+  std::string path_;
+  RegAccess access_ = RegAccess::Read;
+  bool open_ = false;
+  std::unique_ptr<RegKeyHandle> handle_;
 };
 
 class Registry {
@@ -43,8 +82,6 @@ class Registry {
   // RegQueryValueExA with a buffer: the type and the stored bytes.
   virtual WinError QueryValue(const RegKey& key, const std::string& name, RegType& type,
                               std::string& data) = 0;
-  // RegCloseKey.
-  virtual void CloseKey(RegKey& key) = 0;
 };
 
 }  // namespace platform

@@ -10,7 +10,7 @@ class System {
   virtual ~System() = default;
   // GetSystemDirectoryA: writes the folder and returns its length without
   // the NUL; 0 on failure; the size needed when the buffer is too small.
-  virtual unsigned GetSystemDirectory(char* buffer, unsigned size) const = 0;
+  virtual unsigned GetSystemFolder(char* buffer, unsigned size) const = 0;
   // GetModuleFileNameA(nullptr): the running program's file, a Windows path.
   virtual std::string ModuleFileName() const = 0;
   // FormatMessageA(FROM_SYSTEM) for a code; empty when the system has no text.

@@ -1,14 +1,12 @@
-// The program's entry: the host on the user's machine root with the
-// resources carried inside this executable, then the wizard from start-up
-// to the end of its message loop.
+// The program's entry: the host of this machine with the resources carried
+// inside this executable, then the wizard from start-up to the end of its
+// message loop.
 #include "gui/Forms.h"
-#include "platform/EmbeddedResources.h"
-#include "platform/posix/PosixHost.h"
+#include "platform/MakeHost.h"
 #include "wizard/Startup.h"
 
 int main(int, char** argv) {
-  platform::Host host = platform::posix::MakeHost(platform::posix::DefaultMachineRoot(),
-                                                  platform::MakeEmbeddedResources());
+  platform::Host host = platform::MakeHost();
   // The program reads no command line; the toolkit gets the program's name only.
   int toolkitArgc = 1;
   char* toolkitArgv[] = {argv[0], nullptr};

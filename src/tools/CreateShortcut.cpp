@@ -38,7 +38,7 @@ std::string DestinationFolder(const platform::Host& host, RegIniFile& reader,
                               const std::string& groupName, bool onDesktop) {
   if (onDesktop) return reader.ReadString(kShellFolders, "Desktop", "");
   std::string folder = reader.ReadString(kShellFolders, "Programs", "") + "\\" + groupName;
-  host.files->CreateDirectory(folder);
+  host.files->CreateFolder(folder);
   return folder;
 }
 

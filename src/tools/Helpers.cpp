@@ -37,7 +37,7 @@ std::string FileNameWithoutExt(const std::string& path) {
 
 std::string GetSystemDir(const platform::Host& host) {
   char buffer[kMaxPath + 1] = {};
-  const unsigned length = host.system->GetSystemDirectory(buffer, kMaxPath);
+  const unsigned length = host.system->GetSystemFolder(buffer, kMaxPath);
   // A length of MAX_PATH or more is the size the call would need, not a
   // folder: the buffer holds nothing usable then, so it counts as failure.
   if (length == 0 || length >= kMaxPath) return std::string();
@@ -55,7 +55,7 @@ void ForceDirectories(const platform::Host& host, const std::string& path) {
   // below the current folder.
   if (parent == folder) return;
   if (!parent.empty()) ForceDirectories(host, parent);
-  host.files->CreateDirectory(folder);
+  host.files->CreateFolder(folder);
 }
 
 }  // namespace tools

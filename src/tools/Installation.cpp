@@ -34,14 +34,14 @@ constexpr const char* kLocaleData = "DLL";
 // stop the run.
 void DeleteQuietly(const platform::Host& host, const std::string& path) {
   try {
-    host.files->DeleteFile(path);
+    host.files->RemoveFile(path);
   } catch (...) {
   }
 }
 
 bool RenameFile(const platform::Host& host, const std::string& from, const std::string& to) {
   try {
-    return host.files->MoveFile(from, to) == platform::kErrorSuccess;
+    return host.files->RenameFile(from, to) == platform::kErrorSuccess;
   } catch (...) {
     return false;
   }

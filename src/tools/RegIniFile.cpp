@@ -9,21 +9,6 @@ namespace tools {
 
 namespace {
 
-// Closes a key on every way out of a read, errors included.
-class KeyCloser {
- public:
-  KeyCloser(platform::Registry& registry, platform::RegKey& key) : registry_(registry), key_(key) {}
-  ~KeyCloser() {
-    if (key_.open) registry_.CloseKey(key_);
-  }
-  KeyCloser(const KeyCloser&) = delete;
-  KeyCloser& operator=(const KeyCloser&) = delete;
-
- private:
-  platform::Registry& registry_;
-  platform::RegKey& key_;
-};
-
 bool IsStringType(platform::RegType type) {
   return type == platform::RegType::Sz || type == platform::RegType::ExpandSz;
 }
@@ -36,17 +21,13 @@ RegIniFile::RegIniFile(platform::Registry& registry, const std::string& keyPath)
     : registry_(registry) {
   if (registry_.CreateKey(keyPath, platform::RegAccess::AllAccess, key_) !=
       platform::kErrorSuccess) {
-    key_ = platform::RegKey{};
+    key_.Close();
   }
 }
 
-RegIniFile::~RegIniFile() {
-  if (key_.open) registry_.CloseKey(key_);
-}
-
 std::string RegIniFile::SectionPath(const std::string& section) const {
-  if (!key_.open || key_.path.empty()) return section;
-  return key_.path + "\\" + section;
+  if (!key_.IsOpen() || key_.Path().empty()) return section;
+  return key_.Path() + "\\" + section;
 }
 
 std::string RegIniFile::ReadString(const std::string& section, const std::string& name,
@@ -56,8 +37,6 @@ std::string RegIniFile::ReadString(const std::string& section, const std::string
       platform::kErrorSuccess) {
     return def;
   }
-  KeyCloser closer(registry_, sub);
-
   platform::RegType type = platform::RegType::None;
   std::uint32_t size = 0;
   if (registry_.QueryValueInfo(sub, name, type, size) != platform::kErrorSuccess) return def;

@@ -14,7 +14,6 @@ class RegIniFile {
   // When it can be neither opened nor created the reader keeps no key, and
   // sections are then looked for directly under the hive's root.
   RegIniFile(platform::Registry& registry, const std::string& keyPath);
-  ~RegIniFile();
   RegIniFile(const RegIniFile&) = delete;
   RegIniFile& operator=(const RegIniFile&) = delete;
 

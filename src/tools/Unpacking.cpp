@@ -58,7 +58,7 @@ bool UnpackGuarded(const platform::Host& host, const std::string& prefix, Gauge&
   if (end == LoopEnd::kLineTooLong) return false;
   // The list names itself, so the loop may have left a copy; whatever stands
   // under that name goes, written by this call or not.
-  host.files->DeleteFile(prefix + "file.lst");
+  host.files->RemoveFile(prefix + "file.lst");
   return end == LoopEnd::kDone;
 }
 

@@ -4,26 +4,6 @@
 
 namespace tools {
 
-namespace {
-
-// Closes the key on every way out of the call.
-class OpenedKey {
- public:
-  explicit OpenedKey(platform::Registry& registry) : registry_(registry) {}
-  OpenedKey(const OpenedKey&) = delete;
-  OpenedKey& operator=(const OpenedKey&) = delete;
-  ~OpenedKey() {
-    if (key.open) registry_.CloseKey(key);
-  }
-
-  platform::RegKey key;
-
- private:
-  platform::Registry& registry_;
-};
-
-}  // namespace
-
 bool WriteRegString(const platform::Host& host, const std::string& keyPath,
                     const std::string& valueName, const std::string& text) {
   try {
@@ -31,14 +11,14 @@ bool WriteRegString(const platform::Host& host, const std::string& keyPath,
     // Relative to the hive's root with or without one leading backslash.
     std::string path = keyPath;
     if (!path.empty() && path.front() == '\\') path.erase(0, 1);
-    OpenedKey opened(*host.registry);
-    if (host.registry->CreateKey(path, platform::RegAccess::AllAccess, opened.key) !=
+    platform::RegKey key;
+    if (host.registry->CreateKey(path, platform::RegAccess::AllAccess, key) !=
         platform::kErrorSuccess) {
       return false;
     }
     std::string data = text;
     data.push_back('\0');  // stored size: length + 1
-    return host.registry->SetValue(opened.key, valueName, platform::RegType::Sz, data) ==
+    return host.registry->SetValue(key, valueName, platform::RegType::Sz, data) ==
            platform::kErrorSuccess;
   } catch (...) {
     return false;

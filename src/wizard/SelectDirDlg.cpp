@@ -173,12 +173,12 @@ const std::string& TSelectDirDlg::DirListPath(int index) const {
 // Whether the move worked is not looked at: the lists show wherever the
 // process is afterwards.
 void TSelectDirDlg::SetDirectory(const std::string& folder) {
-  host_.files->SetCurrentDirectory(folder);
+  host_.files->SetCurrentFolder(folder);
   ShowCurrentDirectory();
 }
 
 void TSelectDirDlg::ShowCurrentDirectory() {
-  shown_ = host_.files->GetCurrentDirectory();
+  shown_ = host_.files->CurrentFolder();
   DirEdit->SetText(shown_);
   DirEdit->SelectAll();
   DirLabel->SetCaption(LiteralCaption(shown_));

@@ -203,8 +203,8 @@ namespace {
 class CurrentFolderKeeper {
  public:
   explicit CurrentFolderKeeper(platform::FileSystem& files)
-      : files_(files), saved_(files.GetCurrentDirectory()) {}
-  ~CurrentFolderKeeper() { files_.SetCurrentDirectory(saved_); }
+      : files_(files), saved_(files.CurrentFolder()) {}
+  ~CurrentFolderKeeper() { files_.SetCurrentFolder(saved_); }
   CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
   CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
 
@@ -284,7 +284,7 @@ void ShowFailed(TForm2& form, tools::InstallStatus status) {
 void TForm2::Button1Click(TObject*) {
   std::string folder = BrowseStartFolder(host_, Edit1->Text());
   CurrentFolderKeeper keeper(*host_.files);
-  host_.files->SetCurrentDirectory(folder);
+  host_.files->SetCurrentFolder(folder);
   if (SelectDirectory(host_, folder)) Edit1->SetText(folder);
 }
 

@@ -27,7 +27,7 @@ class FileSystemTest : public testing_support::MachineTest {
   void SetUp() override {
     saved_ = fs::current_path();
     MachineTest::SetUp();
-    ASSERT_EQ(files().CreateDirectory("c:\\w"), kErrorSuccess);
+    ASSERT_EQ(files().CreateFolder("c:\\w"), kErrorSuccess);
   }
   void TearDown() override {
     fs::current_path(saved_);
@@ -70,7 +70,7 @@ class FileSystemTest : public testing_support::MachineTest {
 using Names = std::vector<std::string>;
 
 TEST_F(FileSystemTest, MixedCaseFindsTheStoredNameAndKeepsItsCase) {
-  ASSERT_EQ(files().CreateDirectory("c:\\Program Files"), kErrorSuccess);
+  ASSERT_EQ(files().CreateFolder("c:\\Program Files"), kErrorSuccess);
   ASSERT_EQ(Write("c:\\program files\\RuvodO.exe", "first"), kErrorSuccess);
   EXPECT_EQ(HostNames(DriveC() / "Program Files"), Names{"RuvodO.exe"});
 
@@ -83,7 +83,7 @@ TEST_F(FileSystemTest, MixedCaseFindsTheStoredNameAndKeepsItsCase) {
 }
 
 TEST_F(FileSystemTest, SeparatorRunsAndDotsCollapse) {
-  ASSERT_EQ(files().CreateDirectory("c:\\w\\\\sub"), kErrorSuccess);
+  ASSERT_EQ(files().CreateFolder("c:\\w\\\\sub"), kErrorSuccess);
   ASSERT_EQ(Write("c:\\w\\\\sub\\\\\\a.txt", "a"), kErrorSuccess);
   ASSERT_EQ(Write("c:/w//sub/b.txt", "b"), kErrorSuccess);
   ASSERT_EQ(Write("c:\\w\\.\\sub\\x\\..\\c.txt", "c"), kErrorSuccess);
@@ -92,7 +92,7 @@ TEST_F(FileSystemTest, SeparatorRunsAndDotsCollapse) {
 }
 
 TEST_F(FileSystemTest, RootedAndRelativePathsUseTheCurrentFolder) {
-  ASSERT_EQ(files().SetCurrentDirectory("c:\\windows"), kErrorSuccess);
+  ASSERT_EQ(files().SetCurrentFolder("c:\\windows"), kErrorSuccess);
   EXPECT_EQ(Write("\\rooted.txt", "r"), kErrorSuccess);
   EXPECT_EQ(Write("relative.txt", "r"), kErrorSuccess);
   EXPECT_EQ(Write("c:drive-relative.txt", "r"), kErrorSuccess);
@@ -111,28 +111,28 @@ TEST_F(FileSystemTest, RootedAndRelativePathsUseTheCurrentFolder) {
 }
 
 TEST_F(FileSystemTest, CurrentFolderInsideDriveCShowsAsDriveC) {
-  ASSERT_EQ(files().SetCurrentDirectory("C:\\WINDOWS\\System32"), kErrorSuccess);
+  ASSERT_EQ(files().SetCurrentFolder("C:\\WINDOWS\\System32"), kErrorSuccess);
   EXPECT_EQ(fs::current_path(), fs::canonical(DriveC() / "windows" / "system32"));
-  EXPECT_EQ(files().GetCurrentDirectory(), "c:\\windows\\system32");  // stored case
-  ASSERT_EQ(files().SetCurrentDirectory("c:\\"), kErrorSuccess);
-  EXPECT_EQ(files().GetCurrentDirectory(), "c:\\");
+  EXPECT_EQ(files().CurrentFolder(), "c:\\windows\\system32");  // stored case
+  ASSERT_EQ(files().SetCurrentFolder("c:\\"), kErrorSuccess);
+  EXPECT_EQ(files().CurrentFolder(), "c:\\");
 }
 
 TEST_F(FileSystemTest, CurrentFolderOutsideDriveCShowsAsDriveZ) {
   fs::current_path(root_);
-  EXPECT_EQ(files().GetCurrentDirectory(), WindowsFormOf(fs::canonical(root_)));
-  ASSERT_EQ(files().SetCurrentDirectory("z:\\"), kErrorSuccess);
+  EXPECT_EQ(files().CurrentFolder(), WindowsFormOf(fs::canonical(root_)));
+  ASSERT_EQ(files().SetCurrentFolder("z:\\"), kErrorSuccess);
   EXPECT_EQ(fs::current_path(), fs::path("/"));
-  EXPECT_EQ(files().GetCurrentDirectory(), "z:\\");
+  EXPECT_EQ(files().CurrentFolder(), "z:\\");
 }
 
 TEST_F(FileSystemTest, SetCurrentDirectoryFailures) {
   Write("c:\\w\\file.txt", "f");
-  const std::string before = files().GetCurrentDirectory();
-  EXPECT_EQ(files().SetCurrentDirectory("c:\\w\\missing"), kErrorFileNotFound);
-  EXPECT_EQ(files().SetCurrentDirectory("c:\\missing\\deeper"), kErrorPathNotFound);
-  EXPECT_EQ(files().SetCurrentDirectory("c:\\w\\file.txt"), kErrorPathNotFound);
-  EXPECT_EQ(files().GetCurrentDirectory(), before);
+  const std::string before = files().CurrentFolder();
+  EXPECT_EQ(files().SetCurrentFolder("c:\\w\\missing"), kErrorFileNotFound);
+  EXPECT_EQ(files().SetCurrentFolder("c:\\missing\\deeper"), kErrorPathNotFound);
+  EXPECT_EQ(files().SetCurrentFolder("c:\\w\\file.txt"), kErrorPathNotFound);
+  EXPECT_EQ(files().CurrentFolder(), before);
 }
 
 TEST_F(FileSystemTest, DriveTheMachineLacksIsPathNotFound) {
@@ -140,10 +140,10 @@ TEST_F(FileSystemTest, DriveTheMachineLacksIsPathNotFound) {
   for (const std::string path : {"d:\\x", "D:\\x\\y.txt", "q:x", "\\\\server\\share\\x"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(Write(path, "x"), kErrorPathNotFound);
-    EXPECT_EQ(files().CreateDirectory(path), kErrorPathNotFound);
-    EXPECT_EQ(files().DeleteFile(path), kErrorPathNotFound);
-    EXPECT_EQ(files().MoveFile("c:\\w\\src.txt", path), kErrorPathNotFound);
-    EXPECT_EQ(files().SetCurrentDirectory(path), kErrorPathNotFound);
+    EXPECT_EQ(files().CreateFolder(path), kErrorPathNotFound);
+    EXPECT_EQ(files().RemoveFile(path), kErrorPathNotFound);
+    EXPECT_EQ(files().RenameFile("c:\\w\\src.txt", path), kErrorPathNotFound);
+    EXPECT_EQ(files().SetCurrentFolder(path), kErrorPathNotFound);
     EXPECT_FALSE(files().DirectoryExists(path));
     EXPECT_FALSE(files().FileExists(path));
     std::vector<DirEntry> entries;
@@ -157,9 +157,9 @@ TEST_F(FileSystemTest, DriveTheMachineLacksIsPathNotFound) {
 TEST_F(FileSystemTest, DriveFolderGoneIsPathNotFound) {
   fs::remove_all(DriveC());
   EXPECT_FALSE(files().DirectoryExists("c:\\"));
-  EXPECT_EQ(files().CreateDirectory("c:\\x"), kErrorPathNotFound);
+  EXPECT_EQ(files().CreateFolder("c:\\x"), kErrorPathNotFound);
   EXPECT_EQ(Write("c:\\x.txt", "x"), kErrorPathNotFound);
-  EXPECT_EQ(files().DeleteFile("c:\\x.txt"), kErrorFileNotFound);
+  EXPECT_EQ(files().RemoveFile("c:\\x.txt"), kErrorFileNotFound);
   EXPECT_FALSE(fs::exists(DriveC()));
 }
 
@@ -171,10 +171,10 @@ TEST_F(FileSystemTest, InvalidNamesFailAndMakeNothing) {
   for (const auto& path : bad) {
     SCOPED_TRACE(path);
     EXPECT_EQ(Write(path, "x"), kErrorInvalidName);
-    EXPECT_EQ(files().CreateDirectory(path), kErrorInvalidName);
-    EXPECT_EQ(files().DeleteFile(path), kErrorInvalidName);
-    EXPECT_EQ(files().MoveFile("c:\\w\\ok.txt", path), kErrorInvalidName);
-    EXPECT_EQ(files().MoveFile(path, "c:\\w\\other.txt"), kErrorInvalidName);
+    EXPECT_EQ(files().CreateFolder(path), kErrorInvalidName);
+    EXPECT_EQ(files().RemoveFile(path), kErrorInvalidName);
+    EXPECT_EQ(files().RenameFile("c:\\w\\ok.txt", path), kErrorInvalidName);
+    EXPECT_EQ(files().RenameFile(path, "c:\\w\\other.txt"), kErrorInvalidName);
     EXPECT_FALSE(files().FileExists(path));
   }
   EXPECT_EQ(HostNames(W()), Names{"ok.txt"});
@@ -183,8 +183,8 @@ TEST_F(FileSystemTest, InvalidNamesFailAndMakeNothing) {
 TEST_F(FileSystemTest, RenameNeverReplacesInAnyCase) {
   ASSERT_EQ(Write("c:\\w\\ruvodO.hu", "new module"), kErrorSuccess);
   ASSERT_EQ(Write("c:\\w\\RuvodO.dll", "old module"), kErrorSuccess);
-  EXPECT_EQ(files().MoveFile("c:\\w\\ruvodO.hu", "c:\\w\\ruvodO.dll"), kErrorAlreadyExists);
-  EXPECT_EQ(files().MoveFile("c:\\w\\ruvodO.hu", "c:\\w\\RuvodO.dll"), kErrorAlreadyExists);
+  EXPECT_EQ(files().RenameFile("c:\\w\\ruvodO.hu", "c:\\w\\ruvodO.dll"), kErrorAlreadyExists);
+  EXPECT_EQ(files().RenameFile("c:\\w\\ruvodO.hu", "c:\\w\\RuvodO.dll"), kErrorAlreadyExists);
   EXPECT_EQ(HostRead(W() / "ruvodO.hu"), "new module");
   EXPECT_EQ(HostRead(W() / "RuvodO.dll"), "old module");
   EXPECT_EQ(HostNames(W()), (Names{"RuvodO.dll", "ruvodO.hu"}));
@@ -192,23 +192,23 @@ TEST_F(FileSystemTest, RenameNeverReplacesInAnyCase) {
 
 TEST_F(FileSystemTest, RenameFindsTheSourceInAnyCaseAndNamesTheTargetAsGiven) {
   ASSERT_EQ(Write("c:\\w\\SorbiX.HU", "library"), kErrorSuccess);
-  ASSERT_EQ(files().MoveFile("c:\\w\\SorbiX.hu", "c:\\w\\SorbiX.dll"), kErrorSuccess);
+  ASSERT_EQ(files().RenameFile("c:\\w\\SorbiX.hu", "c:\\w\\SorbiX.dll"), kErrorSuccess);
   EXPECT_EQ(HostNames(W()), Names{"SorbiX.dll"});
   EXPECT_EQ(HostRead(W() / "SorbiX.dll"), "library");
 
   // A new spelling of the same name renames the file itself, as on Windows.
-  ASSERT_EQ(files().MoveFile("c:\\w\\sorbix.DLL", "c:\\w\\SORBIX.DLL"), kErrorSuccess);
+  ASSERT_EQ(files().RenameFile("c:\\w\\sorbix.DLL", "c:\\w\\SORBIX.DLL"), kErrorSuccess);
   EXPECT_EQ(HostNames(W()), Names{"SORBIX.DLL"});
-  EXPECT_EQ(files().MoveFile("c:\\w\\SORBIX.DLL", "c:\\w\\SORBIX.DLL"), kErrorSuccess);
+  EXPECT_EQ(files().RenameFile("c:\\w\\SORBIX.DLL", "c:\\w\\SORBIX.DLL"), kErrorSuccess);
   EXPECT_EQ(HostNames(W()), Names{"SORBIX.DLL"});
 }
 
 TEST_F(FileSystemTest, RenameFailures) {
   ASSERT_EQ(Write("c:\\w\\a.txt", "a"), kErrorSuccess);
-  EXPECT_EQ(files().MoveFile("c:\\w\\missing.txt", "c:\\w\\b.txt"), kErrorFileNotFound);
-  EXPECT_EQ(files().MoveFile("c:\\nowhere\\a.txt", "c:\\w\\b.txt"), kErrorPathNotFound);
-  EXPECT_EQ(files().MoveFile("c:\\w\\a.txt", "c:\\nowhere\\b.txt"), kErrorPathNotFound);
-  EXPECT_EQ(files().MoveFile("c:\\w\\a.txt", "c:\\windows"), kErrorAlreadyExists);
+  EXPECT_EQ(files().RenameFile("c:\\w\\missing.txt", "c:\\w\\b.txt"), kErrorFileNotFound);
+  EXPECT_EQ(files().RenameFile("c:\\nowhere\\a.txt", "c:\\w\\b.txt"), kErrorPathNotFound);
+  EXPECT_EQ(files().RenameFile("c:\\w\\a.txt", "c:\\nowhere\\b.txt"), kErrorPathNotFound);
+  EXPECT_EQ(files().RenameFile("c:\\w\\a.txt", "c:\\windows"), kErrorAlreadyExists);
   EXPECT_EQ(HostNames(W()), Names{"a.txt"});
 }
 
@@ -216,12 +216,12 @@ TEST_F(FileSystemTest, ReadOnlyFileRefusesOverwriteAndDeleteEvenForRoot) {
   HostWrite(W() / "locked.txt", "original");
   fs::permissions(W() / "locked.txt", fs::perms::owner_read | fs::perms::group_read);
   EXPECT_EQ(Write("c:\\w\\LOCKED.TXT", "replaced"), kErrorAccessDenied);
-  EXPECT_EQ(files().DeleteFile("c:\\w\\locked.txt"), kErrorAccessDenied);
+  EXPECT_EQ(files().RemoveFile("c:\\w\\locked.txt"), kErrorAccessDenied);
   EXPECT_EQ(HostRead(W() / "locked.txt"), "original");
 
   // Windows lets a read-only file be renamed; only its bytes and its
   // existence are protected.
-  EXPECT_EQ(files().MoveFile("c:\\w\\locked.txt", "c:\\w\\moved.txt"), kErrorSuccess);
+  EXPECT_EQ(files().RenameFile("c:\\w\\locked.txt", "c:\\w\\moved.txt"), kErrorSuccess);
   EXPECT_EQ(HostRead(W() / "moved.txt"), "original");
 }
 
@@ -290,8 +290,8 @@ TEST_F(FileSystemTest, FileHeldByAnotherWriterIsASharingViolation) {
   ASSERT_TRUE(holder.Valid());
   ASSERT_EQ(flock(holder.Get(), LOCK_EX), 0);
   EXPECT_EQ(Write("c:\\w\\held.txt", "replaced"), kErrorSharingViolation);
-  EXPECT_EQ(files().DeleteFile("c:\\w\\held.txt"), kErrorSharingViolation);
-  EXPECT_EQ(files().MoveFile("c:\\w\\held.txt", "c:\\w\\moved.txt"), kErrorSharingViolation);
+  EXPECT_EQ(files().RemoveFile("c:\\w\\held.txt"), kErrorSharingViolation);
+  EXPECT_EQ(files().RenameFile("c:\\w\\held.txt", "c:\\w\\moved.txt"), kErrorSharingViolation);
   EXPECT_EQ(HostRead(W() / "held.txt"), "keep");  // not truncated by the refused write
   EXPECT_EQ(HostNames(W()), Names{"held.txt"});
 
@@ -304,7 +304,7 @@ TEST_F(FileSystemTest, FileHeldByAnotherWriterIsASharingViolation) {
 // points to nor a second name beside it, with or without letters in the
 // name, in a small folder and in one whose listing is kept.
 TEST_F(FileSystemTest, WriteOverADanglingLinkMakesNothing) {
-  ASSERT_EQ(files().CreateDirectory("c:\\big"), kErrorSuccess);
+  ASSERT_EQ(files().CreateFolder("c:\\big"), kErrorSuccess);
   for (int i = 0; i < 300; ++i) HostWrite(DriveC() / "big" / ("f" + std::to_string(i)), "");
   for (const char* folder : {"w", "big"}) {
     for (const char* name : {"link.dat", "12345"}) {
@@ -322,25 +322,25 @@ TEST_F(FileSystemTest, WriteOverADanglingLinkMakesNothing) {
 
 TEST_F(FileSystemTest, DeleteRemovesFilesOnly) {
   ASSERT_EQ(Write("c:\\w\\file.txt", "f"), kErrorSuccess);
-  ASSERT_EQ(files().CreateDirectory("c:\\w\\folder"), kErrorSuccess);
-  EXPECT_EQ(files().DeleteFile("c:\\w\\folder"), kErrorAccessDenied);
-  EXPECT_EQ(files().DeleteFile("c:\\w\\missing.txt"), kErrorFileNotFound);
-  EXPECT_EQ(files().DeleteFile("c:\\nowhere\\file.txt"), kErrorPathNotFound);
-  EXPECT_EQ(files().DeleteFile("c:\\"), kErrorAccessDenied);
-  EXPECT_EQ(files().DeleteFile("c:\\W\\FILE.TXT"), kErrorSuccess);
+  ASSERT_EQ(files().CreateFolder("c:\\w\\folder"), kErrorSuccess);
+  EXPECT_EQ(files().RemoveFile("c:\\w\\folder"), kErrorAccessDenied);
+  EXPECT_EQ(files().RemoveFile("c:\\w\\missing.txt"), kErrorFileNotFound);
+  EXPECT_EQ(files().RemoveFile("c:\\nowhere\\file.txt"), kErrorPathNotFound);
+  EXPECT_EQ(files().RemoveFile("c:\\"), kErrorAccessDenied);
+  EXPECT_EQ(files().RemoveFile("c:\\W\\FILE.TXT"), kErrorSuccess);
   EXPECT_EQ(HostNames(W()), Names{"folder"});
 }
 
 TEST_F(FileSystemTest, CreateDirectoryMakesOneLevel) {
-  EXPECT_EQ(files().CreateDirectory("c:\\w\\New Folder"), kErrorSuccess);
-  EXPECT_EQ(files().CreateDirectory("c:\\w\\new folder"), kErrorAlreadyExists);
-  EXPECT_EQ(files().CreateDirectory("c:\\w\\New Folder\\"), kErrorAlreadyExists);
-  EXPECT_EQ(files().CreateDirectory("c:\\w\\missing\\child"), kErrorPathNotFound);
-  EXPECT_EQ(files().CreateDirectory("c:\\"), kErrorAlreadyExists);
+  EXPECT_EQ(files().CreateFolder("c:\\w\\New Folder"), kErrorSuccess);
+  EXPECT_EQ(files().CreateFolder("c:\\w\\new folder"), kErrorAlreadyExists);
+  EXPECT_EQ(files().CreateFolder("c:\\w\\New Folder\\"), kErrorAlreadyExists);
+  EXPECT_EQ(files().CreateFolder("c:\\w\\missing\\child"), kErrorPathNotFound);
+  EXPECT_EQ(files().CreateFolder("c:\\"), kErrorAlreadyExists);
   ASSERT_EQ(Write("c:\\w\\file", "f"), kErrorSuccess);
-  EXPECT_EQ(files().CreateDirectory("c:\\w\\FILE"), kErrorAlreadyExists);
-  EXPECT_EQ(files().CreateDirectory("c:\\w\\file\\child"), kErrorPathNotFound);
-  EXPECT_EQ(files().CreateDirectory("c:\\w\\trailing\\"), kErrorSuccess);
+  EXPECT_EQ(files().CreateFolder("c:\\w\\FILE"), kErrorAlreadyExists);
+  EXPECT_EQ(files().CreateFolder("c:\\w\\file\\child"), kErrorPathNotFound);
+  EXPECT_EQ(files().CreateFolder("c:\\w\\trailing\\"), kErrorSuccess);
   EXPECT_EQ(HostNames(W()), (Names{"New Folder", "file", "trailing"}));
 }
 
@@ -370,7 +370,7 @@ TEST_F(FileSystemTest, ExistenceTests) {
 }
 
 TEST_F(FileSystemTest, ListDirectoryShowsStoredNamesInOrder) {
-  ASSERT_EQ(files().CreateDirectory("c:\\w\\Beta"), kErrorSuccess);
+  ASSERT_EQ(files().CreateFolder("c:\\w\\Beta"), kErrorSuccess);
   ASSERT_EQ(Write("c:\\w\\alpha.txt", "a"), kErrorSuccess);
   ASSERT_EQ(Write("c:\\w\\Gamma.TXT", "g"), kErrorSuccess);
   HostWrite(W() / "no:windows", "a name no Windows path can spell");
@@ -395,7 +395,7 @@ TEST_F(FileSystemTest, LogicalDrivesAreCAndZ) {
 // Folders of many entries keep their listing between lookups; the kept
 // listing must follow this program's changes and notice other processes'.
 TEST_F(FileSystemTest, LargeFolderLookupsStayTrue) {
-  ASSERT_EQ(files().CreateDirectory("c:\\big"), kErrorSuccess);
+  ASSERT_EQ(files().CreateFolder("c:\\big"), kErrorSuccess);
   const fs::path big = DriveC() / "big";
   constexpr int kFiles = 600;
   for (int i = 0; i < kFiles; ++i) {
@@ -408,11 +408,11 @@ TEST_F(FileSystemTest, LargeFolderLookupsStayTrue) {
   EXPECT_EQ(HostNames(big).size(), std::size_t{kFiles});
 
   // This program's own delete and rename.
-  ASSERT_EQ(files().DeleteFile("c:\\big\\FILE003.DAT"), kErrorSuccess);
+  ASSERT_EQ(files().RemoveFile("c:\\big\\FILE003.DAT"), kErrorSuccess);
   EXPECT_FALSE(files().FileExists("c:\\big\\file003.dat"));
   ASSERT_EQ(Write("c:\\big\\FiLe003.dat", "again"), kErrorSuccess);
   EXPECT_TRUE(fs::exists(big / "FiLe003.dat"));
-  ASSERT_EQ(files().MoveFile("c:\\big\\file004.dat", "c:\\big\\Renamed.dat"), kErrorSuccess);
+  ASSERT_EQ(files().RenameFile("c:\\big\\file004.dat", "c:\\big\\Renamed.dat"), kErrorSuccess);
   EXPECT_TRUE(files().FileExists("c:\\big\\RENAMED.DAT"));
   EXPECT_FALSE(files().FileExists("c:\\big\\FILE004.DAT"));
 
@@ -422,7 +422,7 @@ TEST_F(FileSystemTest, LargeFolderLookupsStayTrue) {
   fs::remove(big / "File002.Dat");
   ASSERT_EQ(Write("c:\\big\\OUTSIDE.TXT", "over"), kErrorSuccess);  // not a second name
   EXPECT_EQ(HostRead(big / "Outside.txt"), "over");
-  EXPECT_EQ(files().MoveFile("c:\\big\\File001.Dat", "c:\\big\\OUTSIDE.TXT"), kErrorAlreadyExists);
+  EXPECT_EQ(files().RenameFile("c:\\big\\File001.Dat", "c:\\big\\OUTSIDE.TXT"), kErrorAlreadyExists);
   ASSERT_EQ(Write("c:\\big\\file002.dat", "made anew"), kErrorSuccess);
   EXPECT_TRUE(fs::exists(big / "file002.dat"));
   EXPECT_FALSE(fs::exists(big / "File002.Dat"));

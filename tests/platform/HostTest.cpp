@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/posix/PosixHost.h"
+#include "platform/posix/Host.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -91,7 +91,7 @@ TEST_F(HostTest, ShellFoldersAreSeededAndExist) {
     EXPECT_EQ(data.substr(0, data.find('\0')), folder);
     EXPECT_TRUE(host_.files->DirectoryExists(folder)) << folder;
   }
-  host_.registry->CloseKey(key);
+  key.Close();
 }
 
 // A second preparation reuses folders that exist in another letter case

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/RegistryStore.h"
+#include "platform/posix/Registry.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -65,14 +65,14 @@ class RegistryStoreTest : public MachineTest {
   WinError Open(const std::string& path, RegAccess access = RegAccess::Read) {
     RegKey key;
     WinError error = store_->OpenKey(path, access, key);
-    EXPECT_EQ(key.open, error == platform::kErrorSuccess) << path;
+    EXPECT_EQ(key.IsOpen(), error == platform::kErrorSuccess) << path;
     return error;
   }
 
   void Set(const std::string& path, const std::string& name, RegType type, const std::string& data) {
     RegKey key = Create(path);
     EXPECT_EQ(store_->SetValue(key, name, type, data), platform::kErrorSuccess) << name;
-    store_->CloseKey(key);
+    key.Close();
   }
 
   // The value as a store freshly made on the same file reads it.
@@ -103,8 +103,8 @@ TEST_F(RegistryStoreTest, MissingStoreIsAnEmptyHiveThatReadsDoNotCreate) {
 
 TEST_F(RegistryStoreTest, CreateKeyMakesEveryMissingKeyAndOpenKeyNeverCreates) {
   RegKey key = Create("Software\\Tovra\\VANTIRA");
-  EXPECT_TRUE(key.open);
-  EXPECT_EQ(key.path, "Software\\Tovra\\VANTIRA");
+  EXPECT_TRUE(key.IsOpen());
+  EXPECT_EQ(key.Path(), "Software\\Tovra\\VANTIRA");
   for (const char* path : {"Software", "SOFTWARE\\tovra", "software\\TOVRA\\vantira"}) {
     EXPECT_EQ(Open(path, RegAccess::AllAccess), platform::kErrorSuccess) << path;
   }
@@ -124,7 +124,7 @@ TEST_F(RegistryStoreTest, KeyPathsWithEmptyOrControlNamesAreRefused) {
     RegKey key;
     EXPECT_EQ(store_->CreateKey(path, RegAccess::AllAccess, key), platform::kErrorInvalidParameter)
         << path;
-    EXPECT_FALSE(key.open);
+    EXPECT_FALSE(key.IsOpen());
     EXPECT_EQ(Open(path), platform::kErrorInvalidParameter) << path;
   }
   EXPECT_FALSE(fs::exists(file_));
@@ -315,7 +315,7 @@ TEST_F(RegistryStoreTest, ReadOnlyStoreRefusesAllAccessButReads) {
   EXPECT_EQ(store_->CreateKey("A", RegAccess::AllAccess, key), platform::kErrorAccessDenied);
   EXPECT_EQ(store_->CreateKey("B", RegAccess::AllAccess, key), platform::kErrorAccessDenied);
   EXPECT_EQ(store_->OpenKey("A", RegAccess::AllAccess, key), platform::kErrorAccessDenied);
-  EXPECT_FALSE(key.open);
+  EXPECT_FALSE(key.IsOpen());
   EXPECT_EQ(store_->CreateKey("B", RegAccess::Read, key), platform::kErrorAccessDenied);
   EXPECT_EQ(store_->SetValue(earlier, "v", RegType::Sz, "lost\0"s), platform::kErrorAccessDenied);
 
@@ -333,9 +333,9 @@ TEST_F(RegistryStoreTest, RefusedWritesLeaveTheFileAlone) {
   const std::string before = ReadBytes(file_);
   RegKey readOnly = Create("A", RegAccess::Read);
   RegKey writable = Create("A");
-  RegKey closed = writable;
-  store_->CloseKey(closed);
-  EXPECT_FALSE(closed.open);
+  RegKey closed = Create("A");
+  closed.Close();
+  EXPECT_FALSE(closed.IsOpen());
   EXPECT_EQ(store_->SetValue(readOnly, "v", RegType::Sz, "x\0"s), platform::kErrorAccessDenied);
   EXPECT_EQ(store_->SetValue(closed, "v", RegType::Sz, "x\0"s), platform::kErrorInvalidHandle);
   for (const std::string& name : {"line\nbreak"s, "carriage\rreturn"s, "nul\0inside"s}) {
@@ -391,7 +391,7 @@ TEST_F(RegistryStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
         std::string name = "p" + std::to_string(process) + "-" + std::to_string(i);
         failures += store->CreateKey("Shared\\Key", RegAccess::AllAccess, key) != 0 ||
                     store->SetValue(key, name, RegType::Sz, name + "\0"s) != 0;
-        store->CloseKey(key);
+        key.Close();
       }
       _exit(failures == 0 ? 0 : 1);
     }

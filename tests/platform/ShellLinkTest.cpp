@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/posix/ShellLink.h"
+#include "platform/posix/Shell.h"
 #include "support/LnkInfo.h"
 #include "support/TestSupport.h"
 
@@ -31,7 +31,7 @@ class ShellLinkTest : public testing_support::MachineTest {
   void SetUp() override {
     MachineTest::SetUp();
     ASSERT_EQ(host_.shell->CoInitialize(), platform::kSOk);
-    ASSERT_EQ(host_.files->CreateDirectory("c:\\links"), platform::kErrorSuccess);
+    ASSERT_EQ(host_.files->CreateFolder("c:\\links"), platform::kErrorSuccess);
   }
   void TearDown() override {
     host_.shell->CoUninitialize();

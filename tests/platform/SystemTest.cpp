@@ -2,7 +2,7 @@
 // buffer contract, the program's own file name, the system message texts.
 #include <cstring>
 
-#include "platform/posix/PosixHost.h"
+#include "platform/posix/Host.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -34,19 +34,19 @@ TEST_F(SystemTest, SystemDirectoryFollowsTheBufferContract) {
     SCOPED_TRACE(c.size);
     char buffer[300];
     std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(system().GetSystemDirectory(buffer, c.size), c.expected);
+    EXPECT_EQ(system().GetSystemFolder(buffer, c.size), c.expected);
     if (c.written) {
       EXPECT_EQ(std::string(buffer), folder);
     } else {
       EXPECT_EQ(buffer[0], '#');
     }
   }
-  EXPECT_EQ(system().GetSystemDirectory(nullptr, 0), length + 1);
+  EXPECT_EQ(system().GetSystemFolder(nullptr, 0), length + 1);
 }
 
 TEST_F(SystemTest, SystemDirectoryExistsOnTheMachine) {
   char buffer[261];
-  unsigned length = system().GetSystemDirectory(buffer, 260);
+  unsigned length = system().GetSystemFolder(buffer, 260);
   ASSERT_GT(length, 3u);
   EXPECT_TRUE(host_.files->DirectoryExists(std::string(buffer, length)));
   EXPECT_TRUE(fs::is_directory(root_ / "drive_c" / "windows" / "system32"));

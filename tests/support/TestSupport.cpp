@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/posix/PosixHost.h"
+#include "platform/posix/Host.h"
 #include "tools/Exception.h"
 
 namespace testing_support {
@@ -89,7 +89,7 @@ bool MachineTest::KeyExists(const std::string& path) const {
   if (host_.registry->OpenKey(path, platform::RegAccess::Read, key) != platform::kErrorSuccess) {
     return false;
   }
-  host_.registry->CloseKey(key);
+  key.Close();
   return true;
 }
 

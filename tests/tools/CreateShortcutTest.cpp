@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "RegistryProbe.h"
-#include "platform/posix/RegistryStore.h"
+#include "platform/posix/Registry.h"
 #include "support/LnkInfo.h"
 #include "support/TestSupport.h"
 #include "tools/Exception.h"
@@ -92,7 +92,7 @@ class RecordingShell : public platform::Shell {
 class TextSystem : public platform::System {
  public:
   std::map<std::uint32_t, std::string> texts;
-  unsigned GetSystemDirectory(char*, unsigned) const override { return 0; }
+  unsigned GetSystemFolder(char*, unsigned) const override { return 0; }
   std::string ModuleFileName() const override { return ""; }
   std::string SystemErrorText(std::uint32_t code) const override {
     auto it = texts.find(code);
@@ -119,7 +119,7 @@ class CreateShortcutTest : public testing_support::MachineTest {
     ASSERT_EQ(host_.shell->CoInitialize(), platform::kSOk);
     comInitialised_ = true;
     for (const char* folder : {"c:\\Desk", "c:\\Menu", "c:\\Menu\\Programs"}) {
-      ASSERT_EQ(host_.files->CreateDirectory(folder), platform::kErrorSuccess) << folder;
+      ASSERT_EQ(host_.files->CreateFolder(folder), platform::kErrorSuccess) << folder;
     }
     SetShellFolder("Desktop", RegType::Sz, std::string("c:\\Desk\0", 8));
     SetShellFolder("Programs", RegType::Sz, std::string("c:\\Menu\\Programs\0", 17));
@@ -134,7 +134,7 @@ class CreateShortcutTest : public testing_support::MachineTest {
     ASSERT_EQ(host_.registry->CreateKey(kShellFoldersKey, platform::RegAccess::AllAccess, key),
               platform::kErrorSuccess);
     ASSERT_EQ(host_.registry->SetValue(key, name, type, data), platform::kErrorSuccess);
-    host_.registry->CloseKey(key);
+    key.Close();
   }
 
   void UninitialiseCom() {
@@ -199,7 +199,7 @@ TEST_F(CreateShortcutTest, StartMenuLinkMakesTheGroupFolder) {
 }
 
 TEST_F(CreateShortcutTest, SecondInstallationWritesOverTheOldLink) {
-  ASSERT_EQ(host_.files->CreateDirectory("c:\\Menu\\Programs\\Tovra"), platform::kErrorSuccess);
+  ASSERT_EQ(host_.files->CreateFolder("c:\\Menu\\Programs\\Tovra"), platform::kErrorSuccess);
   const std::string old = "an older link";
   ASSERT_EQ(host_.files->WriteNewFile("c:\\Menu\\Programs\\Tovra\\RuvodO.lnk", old.data(),
                                       old.size()),
@@ -228,10 +228,10 @@ TEST_F(CreateShortcutTest, MissingValuesResolveAgainstTheCurrentDrivesRoot) {
       {"store refusing all access, desktop", true, true, "c:\\RuvodO.lnk"},
       {"store refusing all access, Start menu", true, false, "c:\\Tovra\\RuvodO.lnk"},
   };
-  ASSERT_EQ(host_.files->CreateDirectory("c:\\work"), platform::kErrorSuccess);
-  ASSERT_EQ(host_.files->CreateDirectory("c:\\work\\deep"), platform::kErrorSuccess);
+  ASSERT_EQ(host_.files->CreateFolder("c:\\work"), platform::kErrorSuccess);
+  ASSERT_EQ(host_.files->CreateFolder("c:\\work\\deep"), platform::kErrorSuccess);
   CurrentFolderGuard guard;
-  ASSERT_EQ(host_.files->SetCurrentDirectory("c:\\work\\deep"), platform::kErrorSuccess);
+  ASSERT_EQ(host_.files->SetCurrentFolder("c:\\work\\deep"), platform::kErrorSuccess);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(HostPath("c:\\Tovra"));

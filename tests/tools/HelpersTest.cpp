@@ -41,7 +41,7 @@ class ScriptedSystem : public platform::System {
  public:
   ScriptedSystem(std::string folder, unsigned reported)
       : folder_(std::move(folder)), reported_(reported) {}
-  unsigned GetSystemDirectory(char* buffer, unsigned size) const override {
+  unsigned GetSystemFolder(char* buffer, unsigned size) const override {
     offered = size;
     if (folder_.size() < size) std::memcpy(buffer, folder_.c_str(), folder_.size() + 1);
     return reported_;
@@ -118,7 +118,7 @@ class CurrentFolderKept {
 TEST_F(HelpersOnMachine, ForceDirectoriesRelativeAndRootedOnTheCurrentDrive) {
   const CurrentFolderKept kept;
   tools::ForceDirectories(host_, "c:\\work");
-  ASSERT_EQ(host_.files->SetCurrentDirectory("c:\\work"), platform::kErrorSuccess);
+  ASSERT_EQ(host_.files->SetCurrentFolder("c:\\work"), platform::kErrorSuccess);
   tools::ForceDirectories(host_, "rel\\deeper");
   tools::ForceDirectories(host_, "single");
   tools::ForceDirectories(host_, "\\rooted\\on\\drive");

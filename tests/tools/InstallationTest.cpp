@@ -91,7 +91,7 @@ class InstallationTest : public MachineTest {
     platform::RegType type{};
     std::string data;
     const auto error = host_.registry->QueryValue(key, valueName, type, data);
-    host_.registry->CloseKey(key);
+    key.Close();
     if (error != 0) return {};
     EXPECT_EQ(type, platform::RegType::Sz);
     while (!data.empty() && data.back() == '\0') data.pop_back();

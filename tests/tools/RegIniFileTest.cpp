@@ -35,7 +35,7 @@ class RegIniFileTest : public testing_support::MachineTest {
     ASSERT_EQ(host_.registry->CreateKey(keyPath, platform::RegAccess::AllAccess, key),
               platform::kErrorSuccess);
     ASSERT_EQ(host_.registry->SetValue(key, name, type, data), platform::kErrorSuccess);
-    host_.registry->CloseKey(key);
+    key.Close();
   }
 
   std::unique_ptr<testing_support::RegistryProbe> probe_;

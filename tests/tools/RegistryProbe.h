@@ -2,7 +2,9 @@
 // opened and closed, and fails the calls a test asks it to fail: the faults
 // the real store cannot show (a value whose data cannot be read).
 #pragma once
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Registry.h"
 
@@ -21,34 +23,54 @@ class RegistryProbe : public platform::Registry {
   platform::WinError CreateKey(const std::string& path, platform::RegAccess access,
                                platform::RegKey& out) override {
     if (failCreateKey != platform::kErrorSuccess) return failCreateKey;
-    return Counted(real_.CreateKey(path, access, out));
+    platform::RegKey real;
+    const platform::WinError result = real_.CreateKey(path, access, real);
+    return Counted(result, real, out);
   }
   platform::WinError OpenKey(const std::string& path, platform::RegAccess access,
                              platform::RegKey& out) override {
     lastOpened = path;
-    return Counted(real_.OpenKey(path, access, out));
+    platform::RegKey real;
+    const platform::WinError result = real_.OpenKey(path, access, real);
+    return Counted(result, real, out);
   }
   platform::WinError SetValue(const platform::RegKey& key, const std::string& name,
                               platform::RegType type, const std::string& data) override {
-    return real_.SetValue(key, name, type, data);
+    return real_.SetValue(Real(key), name, type, data);
   }
   platform::WinError QueryValueInfo(const platform::RegKey& key, const std::string& name,
                                     platform::RegType& type, std::uint32_t& size) override {
-    return real_.QueryValueInfo(key, name, type, size);
+    return real_.QueryValueInfo(Real(key), name, type, size);
   }
   platform::WinError QueryValue(const platform::RegKey& key, const std::string& name,
                                 platform::RegType& type, std::string& data) override {
     if (failQueryValue != platform::kErrorSuccess) return failQueryValue;
-    return real_.QueryValue(key, name, type, data);
-  }
-  void CloseKey(platform::RegKey& key) override {
-    ++closed;
-    real_.CloseKey(key);
+    return real_.QueryValue(Real(key), name, type, data);
   }
 
  private:
-  platform::WinError Counted(platform::WinError result) {
-    if (result == platform::kErrorSuccess) ++opened;
+  // The real registry's key inside the probe's; closing the probe's key
+  // closes the real one and counts.
+  struct Handle : platform::RegKeyHandle {
+    Handle(platform::RegKey key, int& closeCount) : real(std::move(key)), closed(closeCount) {}
+    ~Handle() override { ++closed; }
+    platform::RegKey real;
+    int& closed;
+  };
+
+  static const platform::RegKey& Real(const platform::RegKey& key) {
+    static const platform::RegKey kClosed;
+    auto* handle = static_cast<Handle*>(key.Handle());
+    return handle ? handle->real : kClosed;
+  }
+
+  platform::WinError Counted(platform::WinError result, platform::RegKey& real,
+                             platform::RegKey& out) {
+    if (result != platform::kErrorSuccess) return result;
+    ++opened;
+    std::string path = real.Path();
+    platform::RegAccess access = real.Access();
+    out = platform::RegKey(std::move(path), access, std::make_unique<Handle>(std::move(real), closed));
     return result;
   }
 

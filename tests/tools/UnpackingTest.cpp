@@ -326,26 +326,26 @@ class RecordingFileSystem : public platform::FileSystem {
     Log("FileExists", p);
     return real_->FileExists(p);
   }
-  platform::WinError CreateDirectory(const std::string& p) override {
-    Log("CreateDirectory", p);
-    return real_->CreateDirectory(p);
+  platform::WinError CreateFolder(const std::string& p) override {
+    Log("CreateFolder", p);
+    return real_->CreateFolder(p);
   }
   platform::WinError WriteNewFile(const std::string& p, const void* data, std::size_t size) override {
     calls.push_back({"WriteNewFile", p, data, size});
     if (beforeWrite) beforeWrite(p);
     return real_->WriteNewFile(p, data, size);
   }
-  platform::WinError DeleteFile(const std::string& p) override {
-    Log("DeleteFile", p);
-    return real_->DeleteFile(p);
+  platform::WinError RemoveFile(const std::string& p) override {
+    Log("RemoveFile", p);
+    return real_->RemoveFile(p);
   }
-  platform::WinError MoveFile(const std::string& from, const std::string& to) override {
-    Log("MoveFile", from + " -> " + to);
-    return real_->MoveFile(from, to);
+  platform::WinError RenameFile(const std::string& from, const std::string& to) override {
+    Log("RenameFile", from + " -> " + to);
+    return real_->RenameFile(from, to);
   }
-  std::string GetCurrentDirectory() const override { return real_->GetCurrentDirectory(); }
-  platform::WinError SetCurrentDirectory(const std::string& p) override {
-    return real_->SetCurrentDirectory(p);
+  std::string CurrentFolder() const override { return real_->CurrentFolder(); }
+  platform::WinError SetCurrentFolder(const std::string& p) override {
+    return real_->SetCurrentFolder(p);
   }
   std::string FullPath(const std::string& p) const override { return real_->FullPath(p); }
   platform::WinError ListDirectory(const std::string& p,
@@ -435,7 +435,7 @@ TEST_F(UnpackingTest, WritesEachLineBelowThePrefixStraightFromTheResource) {
       EXPECT_EQ(writes[i].size, resource->size);
       EXPECT_EQ(ReadHostFile(kFolder + "\\" + lines[i]), "bytes of " + lines[i]);
     }
-    const auto deletes = Calls("DeleteFile");
+    const auto deletes = Calls("RemoveFile");
     ASSERT_EQ(deletes.size(), 1u);
     EXPECT_EQ(deletes[0].path, folder + "\\file.lst");
   }

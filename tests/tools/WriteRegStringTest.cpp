@@ -48,7 +48,7 @@ class WriteRegStringTest : public MachineTest {
     std::string stored;
     ASSERT_EQ(host_.registry->QueryValue(key, name, type, stored), platform::kErrorSuccess);
     EXPECT_EQ(stored, data);
-    host_.registry->CloseKey(key);
+    key.Close();
   }
 };
 
@@ -74,7 +74,7 @@ TEST_F(WriteRegStringTest, ReplacesAValueOfAnotherType) {
   ASSERT_EQ(host_.registry->CreateKey(kLocales, RegAccess::AllAccess, key), platform::kErrorSuccess);
   ASSERT_EQ(host_.registry->SetValue(key, kLocaleName, RegType::Dword, "\x2a\0\0\0"s),
             platform::kErrorSuccess);
-  host_.registry->CloseKey(key);
+  key.Close();
   EXPECT_TRUE(tools::WriteRegString(host_, kLocales, kLocaleName, "DLL"));
   ExpectValue(kLocales, kLocaleName, "DLL\0"s);
 }
@@ -115,7 +115,9 @@ class ScriptedRegistry : public platform::Registry {
 
   WinError CreateKey(const std::string& path, RegAccess access, RegKey& out) override {
     calls.push_back("create " + path + (access == RegAccess::AllAccess ? " all" : " read"));
-    if (createResult == platform::kErrorSuccess) out = RegKey{path, access, true};
+    if (createResult == platform::kErrorSuccess) {
+      out = RegKey(path, access, std::make_unique<RecordedClose>(calls, "close " + path));
+    }
     return createResult;
   }
   WinError OpenKey(const std::string&, RegAccess, RegKey&) override {
@@ -124,7 +126,7 @@ class ScriptedRegistry : public platform::Registry {
   }
   WinError SetValue(const RegKey& key, const std::string& name, RegType type,
                     const std::string& data) override {
-    calls.push_back("set " + key.path + " " + name + " " +
+    calls.push_back("set " + key.Path() + " " + name + " " +
                     std::to_string(static_cast<int>(type)) + " " + std::to_string(data.size()));
     if (setThrows) throw std::bad_alloc();
     return setResult;
@@ -135,10 +137,16 @@ class ScriptedRegistry : public platform::Registry {
   WinError QueryValue(const RegKey&, const std::string&, RegType&, std::string&) override {
     return platform::kErrorFileNotFound;
   }
-  void CloseKey(RegKey& key) override {
-    calls.push_back("close " + key.path);
-    key.open = false;
-  }
+
+ private:
+  // Records the key's closing, which happens when its owner lets it go.
+  struct RecordedClose : platform::RegKeyHandle {
+    RecordedClose(std::vector<std::string>& log, std::string line)
+        : calls(log), entry(std::move(line)) {}
+    ~RecordedClose() override { calls.push_back(entry); }
+    std::vector<std::string>& calls;
+    std::string entry;
+  };
 };
 
 struct ScriptCase {

@@ -37,7 +37,7 @@ class SystemFolderAt : public platform::System {
  public:
   SystemFolderAt(std::unique_ptr<platform::System> inner, std::optional<std::string> folder)
       : inner_(std::move(inner)), folder_(std::move(folder)) {}
-  unsigned GetSystemDirectory(char* buffer, unsigned size) const override {
+  unsigned GetSystemFolder(char* buffer, unsigned size) const override {
     if (!folder_) return 0;
     const auto length = static_cast<unsigned>(folder_->size());
     if (size <= length) return length + 1;
@@ -93,7 +93,7 @@ class SelectDirTest : public WizardTest {
   // Presses "Browse..." and runs the steps in the dialog (and again after
   // it reappears); the process's current folder must be back afterwards.
   void Browse(std::vector<std::function<void(TSelectDirDlg&)>> steps) {
-    const std::string before = host_.files->GetCurrentDirectory();
+    const std::string before = host_.files->CurrentFolder();
     ModalScript script;
     for (auto& step : steps) {
       script.Then([step](gui::TForm& modal) {
@@ -105,12 +105,12 @@ class SelectDirTest : public WizardTest {
     script.Start();
     ClickAt(*Form2->Button1);
     EXPECT_EQ(script.Finish(), 0) << "the dialog did not come up as often as expected";
-    EXPECT_EQ(host_.files->GetCurrentDirectory(), before) << "the current folder was not put back";
+    EXPECT_EQ(host_.files->CurrentFolder(), before) << "the current folder was not put back";
   }
 
   Seen Look(TSelectDirDlg& d) const {
     return {d.ShownDirectory(), d.DirEdit->Text(),  d.DirEdit->SelStart(),
-            d.DirEdit->SelLength(), host_.files->GetCurrentDirectory(), d.DriveList->Text()};
+            d.DirEdit->SelLength(), host_.files->CurrentFolder(), d.DriveList->Text()};
   }
 
   static void Cancel(TSelectDirDlg& d) { ClickAt(*d.CancelButton); }

@@ -44,7 +44,7 @@ class ShortcutDialogTest : public WizardTest {
     std::string data;
     host_.registry->OpenKey(kShellFolders, platform::RegAccess::Read, key);
     host_.registry->QueryValue(key, name, type, data);
-    host_.registry->CloseKey(key);
+    key.Close();
     return data.substr(0, data.find('\0'));
   }
 };
@@ -192,7 +192,7 @@ TEST_F(ShortcutDialogTest, NumberTypedDesktopStopsTheStartMenuLinkAndTheDialogSt
   platform::RegKey key;
   ASSERT_EQ(host_.registry->CreateKey(kShellFolders, platform::RegAccess::AllAccess, key), 0u);
   ASSERT_EQ(host_.registry->SetValue(key, "Desktop", platform::RegType::Dword, std::string("\x2a\0\0\0", 4)), 0u);
-  host_.registry->CloseKey(key);
+  key.Close();
   StartUp();
 
   EXPECT_EQ(ShowWith([] { ClickAt(*Form3->BitBtn1); }), gui::mrOk);

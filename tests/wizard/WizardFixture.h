@@ -20,8 +20,8 @@ class NamedSystem : public platform::System {
  public:
   NamedSystem(std::unique_ptr<platform::System> inner, std::string moduleFileName)
       : inner_(std::move(inner)), name_(std::move(moduleFileName)) {}
-  unsigned GetSystemDirectory(char* buffer, unsigned size) const override {
-    return inner_->GetSystemDirectory(buffer, size);
+  unsigned GetSystemFolder(char* buffer, unsigned size) const override {
+    return inner_->GetSystemFolder(buffer, size);
   }
   std::string ModuleFileName() const override { return name_; }
   std::string SystemErrorText(std::uint32_t code) const override {

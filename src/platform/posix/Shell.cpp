@@ -1,6 +1,6 @@
 // COM's per-thread state and the POSIX shell link object, which saves its
 // fields as an MS-SHLLINK file through the port's file system.
-#include "platform/posix/ShellLink.h"
+#include "platform/posix/Shell.h"
 
 #include "platform/AnsiText.h"
 #include "platform/posix/ShellLinkFile.h"

@@ -1,6 +1,6 @@
 // The per-user registry hive on POSIX, kept as one REGEDIT4 text file that
 // every call reads afresh and every change replaces whole.
-#include "platform/posix/RegistryStore.h"
+#include "platform/posix/Registry.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -74,7 +74,6 @@ class RegistryStore : public Registry {
                           std::uint32_t& size) override;
   WinError QueryValue(const RegKey& key, const std::string& name, RegType& type,
                       std::string& data) override;
-  void CloseKey(RegKey& key) override { key = RegKey{}; }
 
  private:
   std::filesystem::path Beside(const char* suffix) const {
@@ -161,7 +160,7 @@ WinError RegistryStore::CreateKey(const std::string& path, RegAccess access, Reg
     WinError error = Change([&path](Hive& h) { h.Ensure(path); });
     if (error != kErrorSuccess) return error;
   }
-  out = RegKey{path, access, true};
+  out = RegKey(path, access);
   return kErrorSuccess;
 }
 
@@ -171,26 +170,26 @@ WinError RegistryStore::OpenKey(const std::string& path, RegAccess access, RegKe
   Hive hive;
   if (WinError error = Load(hive); error != kErrorSuccess) return error;
   if (hive.Find(path) == nullptr) return kErrorFileNotFound;
-  out = RegKey{path, access, true};
+  out = RegKey(path, access);
   return kErrorSuccess;
 }
 
 WinError RegistryStore::SetValue(const RegKey& key, const std::string& name, RegType type,
                                  const std::string& data) {
-  if (!key.open) return kErrorInvalidHandle;
-  if (key.access != RegAccess::AllAccess) return kErrorAccessDenied;
+  if (!key.IsOpen()) return kErrorInvalidHandle;
+  if (key.Access() != RegAccess::AllAccess) return kErrorAccessDenied;
   if (!regedit4::IsValidValueName(name)) return kErrorInvalidParameter;
   // A key that vanished from the file since it was opened (an edit by hand)
   // is made again rather than losing the value.
-  return Change([&](Hive& h) { h.Ensure(key.path).Set(name, type, data); });
+  return Change([&](Hive& h) { h.Ensure(key.Path()).Set(name, type, data); });
 }
 
 WinError RegistryStore::FindValue(const RegKey& key, const std::string& name,
                                   regedit4::Value& out) const {
-  if (!key.open) return kErrorInvalidHandle;
+  if (!key.IsOpen()) return kErrorInvalidHandle;
   Hive hive;
   if (WinError error = Load(hive); error != kErrorSuccess) return error;
-  const regedit4::Key* stored = hive.Find(key.path);
+  const regedit4::Key* stored = hive.Find(key.Path());
   const regedit4::Value* value = stored ? stored->Find(name) : nullptr;
   if (value == nullptr) return kErrorFileNotFound;
   out = *value;
@@ -238,7 +237,6 @@ void SeedShellFolders(Registry& registry, const std::string& desktop, const std:
   }
   SeedValue(registry, key, "Desktop", desktop);
   SeedValue(registry, key, "Programs", programs);
-  registry.CloseKey(key);
 }
 
 }  // namespace platform::posix

@@ -12,7 +12,7 @@ class PosixSystem : public System {
  public:
   explicit PosixSystem(const std::filesystem::path& machineRoot);
 
-  unsigned GetSystemDirectory(char* buffer, unsigned size) const override;
+  unsigned GetSystemFolder(char* buffer, unsigned size) const override;
   std::string ModuleFileName() const override;
   std::string SystemErrorText(std::uint32_t code) const override;
 

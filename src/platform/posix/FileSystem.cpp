@@ -1,7 +1,7 @@
 // The port's file system: Windows path texts resolved on the machine root,
 // with the Windows rules the program leans on (case-insensitive names,
 // read-only files that bind root, renames that never replace).
-#include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/FileSystem.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -120,7 +120,7 @@ PosixFileSystem::PosixFileSystem(const std::filesystem::path& machineRoot) : dri
 
 std::optional<WinPath> PosixFileSystem::Parse(const std::string& path) const {
   if (IsFullyQualified(path)) return ParseFullPath(path, {});
-  return ParseFullPath(path, GetCurrentDirectory());
+  return ParseFullPath(path, CurrentFolder());
 }
 
 WinError PosixFileSystem::Locate(const std::string& path, Located& out) const {
@@ -175,7 +175,7 @@ bool PosixFileSystem::FileExists(const std::string& path) const {
          !target.trailingSeparator;
 }
 
-WinError PosixFileSystem::CreateDirectory(const std::string& path) {
+WinError PosixFileSystem::CreateFolder(const std::string& path) {
   Located target;
   if (WinError error = Locate(path, target)) return error;
   if (!target.folderExists) return kErrorPathNotFound;
@@ -246,7 +246,7 @@ WinError PosixFileSystem::WriteOpened(const Located& target, const void* data,
   return WriteThrough(fd, created, data, size);
 }
 
-WinError PosixFileSystem::DeleteFile(const std::string& path) {
+WinError PosixFileSystem::RemoveFile(const std::string& path) {
   Located target;
   if (WinError error = Locate(path, target)) return error;
   if (!target.folderExists) return kErrorPathNotFound;
@@ -262,7 +262,7 @@ WinError PosixFileSystem::DeleteFile(const std::string& path) {
   return kErrorSuccess;
 }
 
-WinError PosixFileSystem::MoveFile(const std::string& from, const std::string& to) {
+WinError PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {
   Located source, dest;
   if (WinError error = Locate(from, source)) return error;
   if (WinError error = Locate(to, dest)) return error;
@@ -294,13 +294,13 @@ WinError PosixFileSystem::RenameLocated(const Located& from, const Located& to) 
   return kErrorSuccess;
 }
 
-std::string PosixFileSystem::GetCurrentDirectory() const {
+std::string PosixFileSystem::CurrentFolder() const {
   std::error_code ec;
   auto cwd = std::filesystem::current_path(ec);
   return ec ? std::string{} : drives_.WindowsPathOf(cwd);
 }
 
-WinError PosixFileSystem::SetCurrentDirectory(const std::string& path) {
+WinError PosixFileSystem::SetCurrentFolder(const std::string& path) {
   Located target;
   if (WinError error = Locate(path, target)) return error;
   if (!target.folderExists) return kErrorPathNotFound;

@@ -1,6 +1,6 @@
 // The system folder, the program's own file and the system's message texts,
 // as Windows gives them.
-#include "platform/posix/PosixSystem.h"
+#include "platform/posix/System.h"
 
 #include <cstring>
 #include <system_error>
@@ -61,7 +61,7 @@ const char* TextOf(std::uint32_t code) {
 
 PosixSystem::PosixSystem(const std::filesystem::path& machineRoot) : drives_(machineRoot) {}
 
-unsigned PosixSystem::GetSystemDirectory(char* buffer, unsigned size) const {
+unsigned PosixSystem::GetSystemFolder(char* buffer, unsigned size) const {
   constexpr unsigned kLength = sizeof(kSystemFolder) - 1;
   if (buffer == nullptr || size <= kLength) return kLength + 1;
   std::memcpy(buffer, kSystemFolder, kLength + 1);

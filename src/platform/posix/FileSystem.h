@@ -22,12 +22,12 @@ class PosixFileSystem : public FileSystem {
 
   bool DirectoryExists(const std::string& path) const override;
   bool FileExists(const std::string& path) const override;
-  WinError CreateDirectory(const std::string& path) override;
+  WinError CreateFolder(const std::string& path) override;
   WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) override;
-  WinError DeleteFile(const std::string& path) override;
-  WinError MoveFile(const std::string& from, const std::string& to) override;
-  std::string GetCurrentDirectory() const override;
-  WinError SetCurrentDirectory(const std::string& path) override;
+  WinError RemoveFile(const std::string& path) override;
+  WinError RenameFile(const std::string& from, const std::string& to) override;
+  std::string CurrentFolder() const override;
+  WinError SetCurrentFolder(const std::string& path) override;
   std::string FullPath(const std::string& path) const override;
   WinError ListDirectory(const std::string& path, std::vector<DirEntry>& out) const override;
   std::vector<std::string> LogicalDrives() const override;

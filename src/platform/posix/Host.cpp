@@ -1,6 +1,6 @@
 // Assembles the POSIX port's host on a machine root, and makes the root
 // look like a Windows user's machine on first use.
-#include "platform/posix/PosixHost.h"
+#include "platform/posix/Host.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixSystem.h"
-#include "platform/posix/RegistryStore.h"
-#include "platform/posix/ShellLink.h"
+#include "platform/posix/FileSystem.h"
+#include "platform/posix/System.h"
+#include "platform/posix/Registry.h"
+#include "platform/posix/Shell.h"
 
 namespace platform::posix {
 
@@ -39,7 +39,7 @@ std::filesystem::path HomeFolder() {
 void MakeFolders(FileSystem& files, const std::string& windowsPath) {
   std::string::size_type next = windowsPath.find('\\', 3);
   while (true) {
-    files.CreateDirectory(windowsPath.substr(0, next));
+    files.CreateFolder(windowsPath.substr(0, next));
     if (next == std::string::npos) break;
     next = windowsPath.find('\\', next + 1);
   }
