@@ -1,5 +1,5 @@
-// What the tests share: a temporary machine root with a host on it, a
-// resource store made in memory, and a gauge that counts its repaints.
+// What the tests share: a test machine with a host on it, a resource store
+// made in memory, and a gauge that counts its repaints.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Host.h"
+#include "support/TestMachine.h"
 #include "tools/Gauge.h"
 
 namespace testing_support {
@@ -39,22 +40,23 @@ class CountingGauge : public tools::Gauge {
   void Repaint() override { ++repaints; }
 };
 
-// Each test gets its own machine root under the system's temporary folder,
-// and a host on it; the root is removed afterwards and checked gone.
+// Each test gets a machine of its own (see TestMachine.h) and a host on it;
+// the machine is gone after the test.
 class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
+  TestMachine& machine() const { return *machine_; }
   // Replaces the host's resources (the host keeps the store).
   MemoryResourceStore& UseResources();
-  // The host path a Windows path names on this root ("" when none).
+  // The path std::filesystem uses for a Windows path of the machine ("" when none).
   std::filesystem::path HostPath(const std::string& windowsPath) const;
   std::string ReadHostFile(const std::string& windowsPath) const;
   // Whether the host's registry has the key (opened for reading, never made).
   bool KeyExists(const std::string& path) const;
 
-  std::filesystem::path root_;
+  std::unique_ptr<TestMachine> machine_;
   platform::Host host_;
 };
 

@@ -4,8 +4,6 @@
 // makes (one lacking an interface, a class that cannot be created).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,8 +12,7 @@
 
 #include "RegistryProbe.h"
 #include "platform/posix/Registry.h"
-#include "support/LnkInfo.h"
-#include "support/TestSupport.h"
+#include "support/posix/PosixMachine.h"
 #include "tools/Exception.h"
 #include "tools/MyTools.h"
 
@@ -144,7 +141,8 @@ class CreateShortcutTest : public testing_support::MachineTest {
 
   // A hive without the shell-folder values, or even the Explorer key.
   void UseEmptyRegistry() {
-    host_.registry = platform::posix::MakeRegistryStore(root_ / "empty.reg");
+    host_.registry =
+        platform::posix::MakeRegistryStore(testing_support::posix::MachineRoot(machine()) / "empty.reg");
   }
 
   LinkLog& UseRecordingShell(const std::function<void(RecordingShell&)>& configure = {}) {
@@ -172,11 +170,11 @@ class CreateShortcutTest : public testing_support::MachineTest {
     const std::filesystem::path file = HostPath(windowsPath);
     ASSERT_FALSE(file.empty());
     ASSERT_TRUE(std::filesystem::is_regular_file(file));
-    const auto read = testing_support::ReadWithLnkInfo(file);
-    ASSERT_TRUE(read.parsed) << read.output;
-    EXPECT_EQ(read.localPath, program) << read.output;
-    EXPECT_EQ(read.workingDirectory, kFolder) << read.output;
-    EXPECT_EQ(read.arguments, " ") << read.output;
+    const auto read = machine().ReadShellLink(windowsPath);
+    ASSERT_TRUE(read.parsed) << read.report;
+    EXPECT_EQ(read.localPath, program) << read.report;
+    EXPECT_EQ(read.workingDirectory, kFolder) << read.report;
+    EXPECT_EQ(read.arguments, " ") << read.report;
   }
 
   bool comInitialised_ = false;
@@ -211,7 +209,7 @@ TEST_F(CreateShortcutTest, SecondInstallationWritesOverTheOldLink) {
 TEST_F(CreateShortcutTest, MissingProgramsFolderWritesNothingAndRaisesNothing) {
   SetShellFolder("Programs", RegType::Sz, std::string("c:\\Nowhere\\Programs\0", 20));
   EXPECT_NO_THROW(Create(false));
-  EXPECT_FALSE(std::filesystem::exists(root_ / "drive_c" / "Nowhere"));
+  EXPECT_FALSE(std::filesystem::exists(HostPath("c:\\Nowhere")));
   EXPECT_FALSE(std::filesystem::exists(HostPath("c:\\Menu\\Programs") / "Tovra"));
 }
 
@@ -237,8 +235,8 @@ TEST_F(CreateShortcutTest, MissingValuesResolveAgainstTheCurrentDrivesRoot) {
     std::filesystem::remove_all(HostPath("c:\\Tovra"));
     std::filesystem::remove(HostPath("c:\\RuvodO.lnk"));
     if (c.readOnlyStore) {
-      host_.registry = platform::posix::MakeRegistryStore(root_ / "HKEY_CURRENT_USER.reg");
-      ASSERT_EQ(chmod((root_ / "HKEY_CURRENT_USER.reg").c_str(), 0444), 0);
+      host_.registry = machine().MakeHost(nullptr).registry;
+      machine().MakeRegistryReadOnly();
     } else {
       UseEmptyRegistry();
     }

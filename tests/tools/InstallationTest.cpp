@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/EmbeddedResources.h"
-#include "support/TestSupport.h"
+#include "support/posix/PosixMachine.h"
 #include "tools/Installation.h"
 #include "tools/MyTools.h"
 
@@ -75,7 +75,7 @@ class InstallationTest : public MachineTest {
     if (readOnly) MakeReadOnly(folder_ / name);
   }
 
-  fs::path StoreFile() const { return root_ / "HKEY_CURRENT_USER.reg"; }
+  fs::path StoreFile() const { return testing_support::posix::RegistryFile(machine()); }
 
   // A store that exists and may be read but not written.
   void RefuseRegistryWrites() {
