@@ -4,26 +4,30 @@
 #include <filesystem>
 
 #include "support/FileSystemFixture.h"
+#include "support/KnownDifferences.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace platform;
+using testing_support::Difference;
+using testing_support::KnownDifference;
 using testing_support::Names;
 
 class FileSystemContract : public testing_support::FileSystemFixture {};
 
 TEST_F(FileSystemContract, MixedCaseFindsTheStoredNameAndKeepsItsCase) {
-  ASSERT_EQ(files().CreateFolder("c:\\Program Files"), kErrorSuccess);
-  ASSERT_EQ(Write("c:\\program files\\RuvodO.exe", "first"), kErrorSuccess);
-  EXPECT_EQ(NamesIn("c:\\Program Files"), Names{"RuvodO.exe"});
+  // Below c:\w: a Windows machine has its own c:\Program Files.
+  ASSERT_EQ(files().CreateFolder("c:\\w\\Program Files"), kErrorSuccess);
+  ASSERT_EQ(Write("c:\\W\\program files\\RuvodO.exe", "first"), kErrorSuccess);
+  EXPECT_EQ(NamesIn("c:\\w\\Program Files"), Names{"RuvodO.exe"});
 
-  EXPECT_TRUE(files().FileExists("C:\\PROGRAM FILES\\ruvodo.EXE"));
-  EXPECT_TRUE(files().DirectoryExists("c:\\PROGRAM files"));
+  EXPECT_TRUE(files().FileExists("C:\\W\\PROGRAM FILES\\ruvodo.EXE"));
+  EXPECT_TRUE(files().DirectoryExists("c:\\w\\PROGRAM files"));
 
-  ASSERT_EQ(Write("C:\\Program FILES\\RUVODO.EXE", "second"), kErrorSuccess);
-  EXPECT_EQ(NamesIn("c:\\Program Files"), Names{"RuvodO.exe"});
-  EXPECT_EQ(ReadHostFile("c:\\Program Files\\RuvodO.exe"), "second");
+  ASSERT_EQ(Write("C:\\w\\Program FILES\\RUVODO.EXE", "second"), kErrorSuccess);
+  EXPECT_EQ(NamesIn("c:\\w\\Program Files"), Names{"RuvodO.exe"});
+  EXPECT_EQ(ReadHostFile("c:\\w\\Program Files\\RuvodO.exe"), "second");
 }
 
 TEST_F(FileSystemContract, SeparatorRunsAndDotsCollapse) {
@@ -54,7 +58,7 @@ TEST_F(FileSystemContract, SetCurrentDirectoryFailures) {
   const std::string before = files().CurrentFolder();
   EXPECT_EQ(files().SetCurrentFolder("c:\\w\\missing"), kErrorFileNotFound);
   EXPECT_EQ(files().SetCurrentFolder("c:\\missing\\deeper"), kErrorPathNotFound);
-  EXPECT_EQ(files().SetCurrentFolder("c:\\w\\file.txt"), kErrorPathNotFound);
+  EXPECT_EQ(files().SetCurrentFolder("c:\\w\\file.txt"), kErrorDirectory);
   EXPECT_EQ(files().CurrentFolder(), before);
 }
 
@@ -63,7 +67,9 @@ TEST_F(FileSystemContract, InvalidNamesFailAndMakeNothing) {
   const std::string bad[] = {"c:\\w\\a<b",  "c:\\w\\a>b", "c:\\w\\a:b",         "c:\\w\\a\"b",
                              "c:\\w\\a|b",  "c:\\w\\a?b", "c:\\w\\a*b",         "c:\\w\\bell\x07",
                              "c:\\w\\tab\t", "c:\\w\\bad*dir\\file.txt", "c:\\w\\x|y\\"};
+  const auto colon = KnownDifference(Difference::ColonInNameAccepted);
   for (const auto& path : bad) {
+    if (colon && path.find(':', 2) != std::string::npos) continue;
     SCOPED_TRACE(path);
     EXPECT_EQ(Write(path, "x"), kErrorInvalidName);
     EXPECT_EQ(files().CreateFolder(path), kErrorInvalidName);
@@ -73,6 +79,7 @@ TEST_F(FileSystemContract, InvalidNamesFailAndMakeNothing) {
     EXPECT_FALSE(files().FileExists(path));
   }
   EXPECT_EQ(machine().Changes(), (Names{"c:\\w", "c:\\w\\ok.txt"}));
+  if (colon) GTEST_SKIP() << "c:\\w\\a:b left out: " << *colon;
 }
 
 TEST_F(FileSystemContract, RenameNeverReplacesInAnyCase) {
@@ -92,6 +99,7 @@ TEST_F(FileSystemContract, RenameFindsTheSourceInAnyCaseAndNamesTheTargetAsGiven
   EXPECT_EQ(ReadHostFile("c:\\w\\SorbiX.dll"), "library");
 
   // A new spelling of the same name renames the file itself, as on Windows.
+  if (auto why = KnownDifference(Difference::CaseOnlyRenameKeepsSpelling)) GTEST_SKIP() << *why;
   ASSERT_EQ(files().RenameFile("c:\\w\\sorbix.DLL", "c:\\w\\SORBIX.DLL"), kErrorSuccess);
   EXPECT_EQ(NamesIn("c:\\w"), Names{"SORBIX.DLL"});
   EXPECT_EQ(files().RenameFile("c:\\w\\SORBIX.DLL", "c:\\w\\SORBIX.DLL"), kErrorSuccess);
@@ -110,7 +118,10 @@ TEST_F(FileSystemContract, RenameFailures) {
 TEST_F(FileSystemContract, ReadOnlyFileRefusesOverwriteAndDeleteEvenForRoot) {
   HostWrite(HostPath("c:\\w\\locked.txt"), "original");
   machine().MakeReadOnly("c:\\w\\locked.txt");
-  EXPECT_EQ(Write("c:\\w\\LOCKED.TXT", "replaced"), kErrorAccessDenied);
+  const auto overwritten = KnownDifference(Difference::ReadOnlyFileOverwritten);
+  if (!overwritten) {
+    EXPECT_EQ(Write("c:\\w\\LOCKED.TXT", "replaced"), kErrorAccessDenied);
+  }
   EXPECT_EQ(files().RemoveFile("c:\\w\\locked.txt"), kErrorAccessDenied);
   EXPECT_EQ(ReadHostFile("c:\\w\\locked.txt"), "original");
 
@@ -118,6 +129,7 @@ TEST_F(FileSystemContract, ReadOnlyFileRefusesOverwriteAndDeleteEvenForRoot) {
   // existence are protected.
   EXPECT_EQ(files().RenameFile("c:\\w\\locked.txt", "c:\\w\\moved.txt"), kErrorSuccess);
   EXPECT_EQ(ReadHostFile("c:\\w\\moved.txt"), "original");
+  if (overwritten) GTEST_SKIP() << "the overwrite left out: " << *overwritten;
 }
 
 TEST_F(FileSystemContract, WriteCreatesOrTruncates) {
@@ -146,10 +158,11 @@ TEST_F(FileSystemContract, FileHeldByAnotherWriterIsASharingViolation) {
   EXPECT_EQ(Write("c:\\w\\held.txt", "replaced"), kErrorSharingViolation);
   EXPECT_EQ(files().RemoveFile("c:\\w\\held.txt"), kErrorSharingViolation);
   EXPECT_EQ(files().RenameFile("c:\\w\\held.txt", "c:\\w\\moved.txt"), kErrorSharingViolation);
-  EXPECT_EQ(ReadHostFile("c:\\w\\held.txt"), "keep");  // not truncated by the refused write
   EXPECT_EQ(NamesIn("c:\\w"), Names{"held.txt"});
 
+  // Read after the holder lets go: on Windows it shares no reading either.
   holder.reset();
+  EXPECT_EQ(ReadHostFile("c:\\w\\held.txt"), "keep");  // not truncated by the refused write
   EXPECT_EQ(Write("c:\\w\\held.txt", "replaced"), kErrorSuccess);
   EXPECT_EQ(ReadHostFile("c:\\w\\held.txt"), "replaced");
 }

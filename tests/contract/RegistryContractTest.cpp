@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "support/KnownDifferences.h"
 #include "support/RegValueCases.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using namespace platform;
+using testing_support::Difference;
+using testing_support::KnownDifference;
 using testing_support::RegValue;
 using namespace std::string_literals;
 
@@ -52,10 +55,14 @@ TEST_F(RegistryContract, CreateKeyMakesEveryMissingKeyAndOpenKeyNeverCreates) {
 
 TEST_F(RegistryContract, EveryValueTypeIsReadBackAsWritten) {
   for (const auto& c : testing_support::RegValueCases()) Set("Types", c.name, c.type, c.data);
+  const auto getsNul = KnownDifference(Difference::StringGetsNul);
   for (const auto& c : testing_support::RegValueCases()) {
     SCOPED_TRACE(c.name);
+    const bool withoutNul = c.type == RegType::Sz && !c.data.empty() && c.data.back() != '\0';
+    if (getsNul && withoutNul) continue;
     EXPECT_EQ(Read("types", c.name), (RegValue{c.type, c.data}));
   }
+  if (getsNul) GTEST_SKIP() << "strings written without their NUL left out: " << *getsNul;
 }
 
 TEST_F(RegistryContract, NamesMatchInAnyCase) {
@@ -106,10 +113,13 @@ TEST_F(RegistryContract, HiveThatTakesNoChangesRefusesAllAccessButReads) {
   RegKey earlier = Create("A");
   machine().MakeRegistryReadOnly();
   RegKey key;
-  EXPECT_EQ(registry().CreateKey("B", RegAccess::AllAccess, key), kErrorAccessDenied);
+  const auto fixedAtOpen = KnownDifference(Difference::RegistryRightsFixedAtOpen);
+  if (!fixedAtOpen) {
+    EXPECT_EQ(registry().CreateKey("B", RegAccess::AllAccess, key), kErrorAccessDenied);
+    EXPECT_EQ(registry().SetValue(earlier, "v", RegType::Sz, "lost\0"s), kErrorAccessDenied);
+  }
   EXPECT_EQ(registry().OpenKey("A", RegAccess::AllAccess, key), kErrorAccessDenied);
   EXPECT_FALSE(key.IsOpen());
-  EXPECT_EQ(registry().SetValue(earlier, "v", RegType::Sz, "lost\0"s), kErrorAccessDenied);
 
   EXPECT_EQ(registry().OpenKey("a", RegAccess::Read, key), kErrorSuccess);
   RegType type{};
@@ -117,6 +127,7 @@ TEST_F(RegistryContract, HiveThatTakesNoChangesRefusesAllAccessButReads) {
   EXPECT_EQ(registry().QueryValue(key, "V", type, data), kErrorSuccess);
   EXPECT_EQ(data, "kept\0"s);
   EXPECT_EQ(Open("B"), kErrorFileNotFound);
+  if (fixedAtOpen) GTEST_SKIP() << "the earlier key and the new key left out: " << *fixedAtOpen;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "support/KnownDifferences.h"
 #include "support/ShellLinkFixture.h"
 
 namespace {
@@ -12,6 +13,7 @@ using platform::HRESULT;
 constexpr HRESULT kPathNotFound = static_cast<HRESULT>(0x80070003u);
 constexpr HRESULT kAccessDenied = static_cast<HRESULT>(0x80070005u);
 
+using testing_support::KnownDifference;
 using testing_support::LinkCase;
 using ShellLinkContract = testing_support::ShellLinkFixture;
 
@@ -46,6 +48,9 @@ TEST_F(ShellLinkContract, SaveReportsAFailedWriteAndLeavesNoFile) {
   EXPECT_EQ(SaveLink({"c:\\a.exe", "", ""}, u"c:\\missing\\a.lnk"), kPathNotFound);
   EXPECT_FALSE(std::filesystem::exists(HostPath("c:\\missing")));
 
+  if (auto why = KnownDifference(testing_support::Difference::ReadOnlyFileOverwritten)) {
+    GTEST_SKIP() << "the read-only link left out: " << *why;
+  }
   ASSERT_EQ(SaveLink({"c:\\old.exe", "", ""}, u"c:\\links\\ro.lnk"), platform::kSOk);
   const std::string before = ReadHostFile("c:\\links\\ro.lnk");
   machine().MakeReadOnly("c:\\links\\ro.lnk");

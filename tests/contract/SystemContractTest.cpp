@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/PathText.h"
+#include "support/KnownDifferences.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -89,9 +90,13 @@ TEST_F(SystemContract, SystemErrorTexts) {
       {0x80071234u, ""},
       {99999u, ""},
   };
+  // Where the system words its texts otherwise, only "no text" is compared.
+  const auto otherTexts = testing_support::KnownDifference(testing_support::Difference::OtherSystemTexts);
   for (const auto& c : cases) {
+    if (otherTexts && *c.text != '\0') continue;
     EXPECT_EQ(system().SystemErrorText(c.code), c.text) << std::hex << c.code;
   }
+  if (otherTexts) GTEST_SKIP() << "the English texts left out: " << *otherTexts;
 }
 
 // Every Win32 code the seam names has its system text.
@@ -100,7 +105,7 @@ TEST_F(SystemContract, EveryNamedWin32CodeHasAText) {
        {kErrorSuccess, kErrorFileNotFound, kErrorPathNotFound, kErrorAccessDenied,
         kErrorInvalidHandle, kErrorNotEnoughMemory, kErrorInvalidData, kErrorWriteFault,
         kErrorSharingViolation, kErrorHandleDiskFull, kErrorFileExists, kErrorInvalidParameter,
-        kErrorDiskFull, kErrorInvalidName, kErrorDirNotEmpty, kErrorAlreadyExists, kErrorMoreData,
+        kErrorDiskFull, kErrorInvalidName, kErrorDirNotEmpty, kErrorDirectory, kErrorAlreadyExists, kErrorMoreData,
         kErrorResourceNameNotFound, kErrorBadRegistryDatabase, kErrorNotEnoughQuota}) {
     std::string text = system().SystemErrorText(code);
     ASSERT_GE(text.size(), 3u) << code;

@@ -36,7 +36,9 @@ class ShellLinkFixture : public MachineTest {
     EXPECT_NE(persist, nullptr);
     if (link == nullptr || persist == nullptr) return platform::kENoInterface;
     EXPECT_EQ(link->SetArguments(fields.arguments), platform::kSOk);
-    EXPECT_EQ(link->SetPath(fields.path), platform::kSOk);
+    // A system link object may say S_FALSE for a program that does not exist
+    // (Wine's does); the engine never looks at the result.
+    EXPECT_GE(link->SetPath(fields.path), platform::kSOk);
     EXPECT_EQ(link->SetWorkingDirectory(fields.workingDirectory), platform::kSOk);
     return persist->Save(file, false);
   }

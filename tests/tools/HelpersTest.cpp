@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "support/TestSupport.h"
 #include "tools/Exception.h"
 #include "tools/MyTools.h"
@@ -87,7 +88,7 @@ class HelpersOnMachine : public testing_support::MachineTest {};
 TEST_F(HelpersOnMachine, SystemDirIsOnTheDriveRootC) {
   const std::string dir = tools::GetSystemDir(host_);
   ASSERT_GE(dir.size(), 3u);
-  EXPECT_EQ(dir.substr(0, 3), "c:\\");
+  EXPECT_TRUE(platform::EqualsIgnoreCase(dir.substr(0, 3), "c:\\")) << dir;  // Windows says "C:\\"
   EXPECT_TRUE(host_.files->DirectoryExists(dir)) << dir;
 }
 

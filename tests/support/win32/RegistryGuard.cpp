@@ -26,15 +26,7 @@ UniqueKey Open(const std::string& path, REGSAM access) {
 // Every key of the hive, outermost first, as paths from its root.
 void CollectKeys(const std::string& path, std::vector<std::string>& out) {
   out.push_back(path);
-  UniqueKey key = Open(path, KEY_ENUMERATE_SUB_KEYS);
-  if (!key) return;
-  char name[256];
-  for (DWORD index = 0;; ++index) {
-    DWORD length = sizeof name;
-    if (RegEnumKeyExA(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS) {
-      break;
-    }
+  for (const std::string& name : SubkeysOf(path)) {
     CollectKeys(path.empty() ? name : path + "\\" + name, out);
   }
 }
@@ -44,6 +36,22 @@ void CollectKeys(const std::string& path, std::vector<std::string>& out) {
 constexpr char kReadOnlyDacl[] = "D:P(A;;KR;;;WD)";
 
 }  // namespace
+
+std::vector<std::string> SubkeysOf(const std::string& keyPath) {
+  std::vector<std::string> names;
+  UniqueKey key = Open(keyPath, KEY_ENUMERATE_SUB_KEYS);
+  if (!key) return names;
+  char name[256];
+  for (DWORD index = 0;; ++index) {
+    DWORD length = sizeof name;
+    if (RegEnumKeyExA(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    names.emplace_back(name, length);
+  }
+  return names;
+}
 
 std::optional<RegValue> ReadValue(const std::string& keyPath, const std::string& name) {
   UniqueKey key = Open(keyPath, KEY_QUERY_VALUE);

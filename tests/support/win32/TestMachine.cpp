@@ -24,9 +24,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The keys of the program and of the tests; gone before and after each test.
+// The keys of the program and of the tests; gone before each test.
 constexpr const char* kTestKeys[] = {"Software\\Tovra", "Software\\Probe", "SOFTWARE\\Borland",
                                      "K", "A", "Types", "Shared"};
+// Where tests make keys: any key made below these goes after the test.
+constexpr const char* kKeyParents[] = {"", "Software"};
 constexpr char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 // Kind of each name, and a file's size and last write (FILETIME as 64 bits).
@@ -102,6 +104,7 @@ class OpenFile : public HeldFile {
 
 struct TestMachine::Port {
   Snapshot before;
+  std::map<std::string, std::vector<std::string>> keysBefore;  // parent -> subkeys
   std::map<std::string, std::optional<RegValue>> shellFolders;  // value name -> as it was
   std::unique_ptr<win32::RegistryGuard> readOnly;               // while the hive refuses changes
 };
@@ -113,12 +116,18 @@ TestMachine::TestMachine() : port_(std::make_unique<Port>()) {
     port_->shellFolders[name] = value;
     if (value && value->type == platform::RegType::Sz) MakeFolders(value->data.c_str());
   }
+  for (const char* parent : kKeyParents) port_->keysBefore[parent] = win32::SubkeysOf(parent);
   port_->before = SnapshotOfDriveC();
 }
 
 TestMachine::~TestMachine() {
   port_->readOnly.reset();
-  for (const char* key : kTestKeys) RegDeleteTreeA(HKEY_CURRENT_USER, key);
+  for (const auto& [parent, before] : port_->keysBefore) {
+    for (const std::string& name : win32::SubkeysOf(parent)) {
+      if (std::find(before.begin(), before.end(), name) != before.end()) continue;
+      RegDeleteTreeA(HKEY_CURRENT_USER, (parent.empty() ? name : parent + "\\" + name).c_str());
+    }
+  }
   win32::RestoreValues(kShellFolders, port_->shellFolders);
   // Reverse order: a folder's contents sort after the folder itself.
   const Snapshot made = MadeSince(port_->before);
