@@ -10,6 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 using testing_support::Names;
+using testing_support::WriteBytes;
 
 class FileSystemContract : public testing_support::FileSystemFixture {};
 
@@ -108,7 +109,7 @@ TEST_F(FileSystemContract, RenameFailures) {
 }
 
 TEST_F(FileSystemContract, ReadOnlyFileRefusesOverwriteAndDeleteEvenForRoot) {
-  HostWrite(HostPath("c:\\w\\locked.txt"), "original");
+  WriteBytes(HostPath("c:\\w\\locked.txt"), "original");
   machine().MakeReadOnly("c:\\w\\locked.txt");
   EXPECT_EQ(Write("c:\\w\\LOCKED.TXT", "replaced"), kErrorAccessDenied);
   EXPECT_EQ(files().RemoveFile("c:\\w\\locked.txt"), kErrorAccessDenied);
@@ -121,7 +122,7 @@ TEST_F(FileSystemContract, ReadOnlyFileRefusesOverwriteAndDeleteEvenForRoot) {
 }
 
 TEST_F(FileSystemContract, WriteCreatesOrTruncates) {
-  HostWrite(HostPath("c:\\w\\old.bin"), "0123456789");
+  WriteBytes(HostPath("c:\\w\\old.bin"), "0123456789");
   ASSERT_EQ(Write("c:\\w\\old.bin", "abc"), kErrorSuccess);
   EXPECT_EQ(ReadHostFile("c:\\w\\old.bin"), "abc");
   ASSERT_EQ(files().WriteNewFile("c:\\w\\empty.bin", nullptr, 0), kErrorSuccess);
@@ -140,7 +141,7 @@ TEST_F(FileSystemContract, WriteFailures) {
 }
 
 TEST_F(FileSystemContract, FileHeldByAnotherWriterIsASharingViolation) {
-  HostWrite(HostPath("c:\\w\\held.txt"), "keep");
+  WriteBytes(HostPath("c:\\w\\held.txt"), "keep");
   auto holder = machine().HoldWithoutSharing("c:\\w\\held.txt");
   if (!holder) GTEST_SKIP() << "this platform cannot hold a file without sharing";
   EXPECT_EQ(Write("c:\\w\\held.txt", "replaced"), kErrorSharingViolation);

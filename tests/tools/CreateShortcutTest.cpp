@@ -94,11 +94,7 @@ class CreateShortcutTest : public testing_support::MachineTest {
   }
 
   std::vector<std::string> Entries(const std::string& windowsFolder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(HostPath(windowsFolder))) {
-      names.push_back(e.path().filename().string());
-    }
-    return names;
+    return testing_support::HostNames(HostPath(windowsFolder));
   }
 
   void ExpectLink(const std::string& windowsPath, const std::string& program = kProgram) {
