@@ -13,6 +13,7 @@ using namespace platform;
 using testing_support::Difference;
 using testing_support::KnownDifference;
 using testing_support::Names;
+using testing_support::WriteBytes;
 
 class FileSystemContract : public testing_support::FileSystemFixture {};
 
@@ -116,7 +117,7 @@ TEST_F(FileSystemContract, RenameFailures) {
 }
 
 TEST_F(FileSystemContract, ReadOnlyFileRefusesOverwriteAndDeleteEvenForRoot) {
-  HostWrite(HostPath("c:\\w\\locked.txt"), "original");
+  WriteBytes(HostPath("c:\\w\\locked.txt"), "original");
   machine().MakeReadOnly("c:\\w\\locked.txt");
   const auto overwritten = KnownDifference(Difference::ReadOnlyFileOverwritten);
   if (!overwritten) {
@@ -133,7 +134,7 @@ TEST_F(FileSystemContract, ReadOnlyFileRefusesOverwriteAndDeleteEvenForRoot) {
 }
 
 TEST_F(FileSystemContract, WriteCreatesOrTruncates) {
-  HostWrite(HostPath("c:\\w\\old.bin"), "0123456789");
+  WriteBytes(HostPath("c:\\w\\old.bin"), "0123456789");
   ASSERT_EQ(Write("c:\\w\\old.bin", "abc"), kErrorSuccess);
   EXPECT_EQ(ReadHostFile("c:\\w\\old.bin"), "abc");
   ASSERT_EQ(files().WriteNewFile("c:\\w\\empty.bin", nullptr, 0), kErrorSuccess);
@@ -152,7 +153,7 @@ TEST_F(FileSystemContract, WriteFailures) {
 }
 
 TEST_F(FileSystemContract, FileHeldByAnotherWriterIsASharingViolation) {
-  HostWrite(HostPath("c:\\w\\held.txt"), "keep");
+  WriteBytes(HostPath("c:\\w\\held.txt"), "keep");
   auto holder = machine().HoldWithoutSharing("c:\\w\\held.txt");
   if (!holder) GTEST_SKIP() << "this platform cannot hold a file without sharing";
   EXPECT_EQ(Write("c:\\w\\held.txt", "replaced"), kErrorSharingViolation);

@@ -1,9 +1,7 @@
 // A machine test over the host's file system, with c:\w made and the
 // process's current folder put back afterwards (SetCurrentFolder moves it).
 #pragma once
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,19 +28,7 @@ class FileSystemFixture : public MachineTest {
   platform::WinError Write(const std::string& path, const std::string& bytes) {
     return files().WriteNewFile(path, bytes.data(), bytes.size());
   }
-  // Writes beside the program, as another process would.
-  static void HostWrite(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  // The stored names in a folder, sorted by byte.
-  static Names HostNames(const std::filesystem::path& folder) {
-    Names names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  // The stored names in a folder of the machine, sorted by byte.
   Names NamesIn(const std::string& windowsFolder) const { return HostNames(HostPath(windowsFolder)); }
 
   std::filesystem::path saved_;

@@ -1,9 +1,11 @@
 // A machine for one test, as the port being built has it. The tests that
-// state what the seam promises (tests/contract) and the engine's tests reach
-// the port only through this class; everything here but the class's
-// declaration is the port's, in tests/support/<port>/TestMachine.cpp.
+// state what the seam promises (tests/contract) reach the port only through
+// this class, and so do the engine's tests except where they include a
+// support/<port>/ header. Everything here but the class's declaration is
+// the port's, in tests/support/<port>/TestMachine.cpp.
 //
-// What a port's test-support file must provide:
+// What a port's test-support file must provide (besides TestMachine::Port,
+// the port's own state, which the class holds):
 //
 // - TestMachine(): a fresh machine of the test's own. Drive c: of the machine
 //   is the test's to use: tests make and remove names such as c:\w, c:\big,
@@ -39,7 +41,10 @@
 //   file; win32: RegQueryValueEx), nothing when the key or value is missing.
 // - ReadShellLink(windowsPath): the fields of a link file as a reader that
 //   is not the port's own writer sees them (POSIX: lnkinfo; win32:
-//   IShellLinkA::Load). A field the link does not have stays empty.
+//   IShellLinkA::Load). A field the link does not have, or has empty,
+//   stays std::nullopt; any other text comes back byte for byte (a lone
+//   blank as the arguments too). `parsed` is false when the reader refused
+//   the file; `report` carries whatever helps a failure message.
 // - Changes(): the Windows paths below c:\ ("c:\w\a.txt", as stored,
 //   sorted by byte) of every file and folder made or removed, and of every
 //   file written to (its size or modification time changed), since the

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Host.h"
 #include "support/TestMachine.h"
@@ -17,6 +18,11 @@ namespace testing_support {
 
 // All bytes of a host file ("" when it cannot be read).
 std::string ReadBytes(const std::filesystem::path& path);
+// Writes a host file as another program would, past the host's seam.
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+// The stored names in a host folder, sorted by byte; throws when the folder
+// cannot be listed.
+std::vector<std::string> HostNames(const std::filesystem::path& folder);
 
 // The message of the tools::Exception a call throws, or "<nothing thrown>".
 std::string ThrownMessage(const std::function<void()>& call);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "RegistryProbe.h"
+#include "support/RegistryProbe.h"
 #include "support/TestSupport.h"
 #include "tools/Exception.h"
 #include "tools/RegIniFile.h"

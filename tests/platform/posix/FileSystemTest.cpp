@@ -31,7 +31,9 @@ class FileSystemTest : public testing_support::FileSystemFixture {
   }
 };
 
+using testing_support::HostNames;
 using testing_support::Names;
+using testing_support::WriteBytes;
 
 // Outside drive_c the current drive is z:, so a rooted path lands there.
 TEST_F(FileSystemTest, RootedAndRelativePathsOutsideDriveCAreOnDriveZ) {
@@ -128,7 +130,7 @@ TEST_F(FileSystemTest, WriteCutShortByFileSizeLimitIsAFailure) {
 // name, in a small folder and in one whose listing is kept.
 TEST_F(FileSystemTest, WriteOverADanglingLinkMakesNothing) {
   ASSERT_EQ(files().CreateFolder("c:\\big"), kErrorSuccess);
-  for (int i = 0; i < 300; ++i) HostWrite(DriveC() / "big" / ("f" + std::to_string(i)), "");
+  for (int i = 0; i < 300; ++i) WriteBytes(DriveC() / "big" / ("f" + std::to_string(i)), "");
   for (const char* folder : {"w", "big"}) {
     for (const char* name : {"link.dat", "12345"}) {
       SCOPED_TRACE(std::string(folder) + "\\" + name);
@@ -149,7 +151,7 @@ TEST_F(FileSystemTest, ListDirectoryShowsWhatAWindowsPathCanName) {
   ASSERT_EQ(files().CreateFolder("c:\\w\\Beta"), kErrorSuccess);
   ASSERT_EQ(Write("c:\\w\\alpha.txt", "a"), kErrorSuccess);
   ASSERT_EQ(Write("c:\\w\\Gamma.TXT", "g"), kErrorSuccess);
-  HostWrite(W() / "no:windows", "a name no Windows path can spell");
+  WriteBytes(W() / "no:windows", "a name no Windows path can spell");
   fs::create_directory_symlink(W() / "Beta", W() / "delta");
 
   std::vector<DirEntry> entries;
@@ -190,7 +192,7 @@ TEST_F(FileSystemTest, LargeFolderLookupsStayTrue) {
 
   // Another process's changes, made a little later than the last lookup.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  HostWrite(big / "Outside.txt", "o");
+  WriteBytes(big / "Outside.txt", "o");
   fs::remove(big / "File002.Dat");
   ASSERT_EQ(Write("c:\\big\\OUTSIDE.TXT", "over"), kErrorSuccess);  // not a second name
   EXPECT_EQ(HostRead(big / "Outside.txt"), "over");

@@ -7,9 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -36,17 +34,8 @@ const std::string kShellFolders =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 using testing_support::ReadBytes;
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> EntriesOf(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing_support::WriteBytes;
+using testing_support::HostNames;
 
 class RegistryStoreTest : public PosixMachineTest {
  protected:
@@ -293,7 +282,7 @@ TEST_F(RegistryStoreTest, StoreThatCannotBeParsedIsNeverOverwritten) {
     std::string data;
     EXPECT_EQ(store_->QueryValue(opened, "v", type, data), platform::kErrorBadRegistryDatabase);
     EXPECT_EQ(ReadBytes(file_), text);
-    EXPECT_EQ(EntriesOf(folder_), (std::vector<std::string>{"HKEY_CURRENT_USER.reg",
+    EXPECT_EQ(HostNames(folder_), (std::vector<std::string>{"HKEY_CURRENT_USER.reg",
                                                               "HKEY_CURRENT_USER.reg.lock"}));
   }
 }
@@ -365,7 +354,7 @@ TEST_F(RegistryStoreTest, WriteCutShortLeavesTheStoreAsItWas) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadBytes(file_), before);
-  EXPECT_EQ(EntriesOf(folder_),
+  EXPECT_EQ(HostNames(folder_),
             (std::vector<std::string>{"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock"}));
 }
 
