@@ -130,6 +130,14 @@ void ResetPeakRss() {
   close(fd);
 }
 
+bool Target(const std::string& what, double value, const std::string& op, double limit) {
+  const bool met = op == "<" ? value < limit : op == "<=" ? value <= limit : value >= limit;
+  std::printf("target: %s = %.3f (%s %.3g) %s\n", what.c_str(), value, op.c_str(), limit,
+              met ? "met" : "MISSED");
+  std::fflush(stdout);
+  return met;
+}
+
 MedianReporter::MedianReporter()
     : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 

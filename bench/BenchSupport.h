@@ -96,6 +96,11 @@ double PeakRssMiB();
 // so that PeakRssMiB tells the peak of what follows.
 void ResetPeakRss();
 
+// Prints one line that bench/run-all.sh collects,
+//   target: <what> = <value> (<op> <limit>) met|MISSED
+// and tells whether the value was within the limit (op "<", "<=" or ">=").
+bool Target(const std::string& what, double value, const std::string& op, double limit);
+
 // Keeps the median of each benchmark's repetitions while printing as usual.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:

@@ -11,9 +11,11 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
+#include "platform/posix/FileSystem.h"
 #include "platform/posix/UniqueFd.h"
 #include "support/TestSupport.h"
 
@@ -245,22 +247,26 @@ TEST_F(FileSystemTest, WriteFailures) {
   EXPECT_FALSE(fs::exists(DriveC() / "missing"));
 }
 
-// Writes in a child whose file-size limit is `limit`, with SIGXFSZ ignored
-// so that the write comes back short instead of killing the process; the
-// child reports the result through its exit code.
-WinError WriteUnderSizeLimit(FileSystem& files, const std::string& path, std::size_t size,
-                             rlim_t limit) {
-  std::string data(size, 'x');
+// Runs `write` in a child whose file-size limit is `limit`, with SIGXFSZ
+// ignored so that the write comes back short instead of killing the
+// process; the child reports the result through its exit code.
+WinError UnderSizeLimit(rlim_t limit, const std::function<WinError()>& write) {
   pid_t child = fork();
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit cap{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &cap) != 0) _exit(255);
-    _exit(static_cast<int>(std::min<WinError>(files.WriteNewFile(path, data.data(), size), 254)));
+    _exit(static_cast<int>(std::min<WinError>(write(), 254)));
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 9999;
   return static_cast<WinError>(WEXITSTATUS(status));
+}
+
+WinError WriteUnderSizeLimit(FileSystem& files, const std::string& path, std::size_t size,
+                             rlim_t limit) {
+  const std::string data(size, 'x');
+  return UnderSizeLimit(limit, [&] { return files.WriteNewFile(path, data.data(), size); });
 }
 
 TEST_F(FileSystemTest, WriteCutShortByFileSizeLimitIsAFailure) {
@@ -427,6 +433,95 @@ TEST_F(FileSystemTest, LargeFolderLookupsStayTrue) {
   EXPECT_TRUE(fs::exists(big / "file002.dat"));
   EXPECT_FALSE(fs::exists(big / "File002.Dat"));
   EXPECT_EQ(HostNames(big).size(), std::size_t{kFiles + 1});
+}
+
+// A resource that says where its bytes lie in the program's file is copied
+// from there. The test's "program" holds other bytes at that place than the
+// resource's memory, so what lands on disk tells which of the two was read.
+class CopyFromProgramFileTest : public FileSystemTest {
+ protected:
+  static constexpr std::int64_t kOffset = 7;
+  const std::string inFile_ = std::string(5000, 'f') + "end of the copy";
+  const std::string inMemory_ = std::string(inFile_.size(), 'm');
+
+  void SetUp() override {
+    FileSystemTest::SetUp();
+    program_ = root_ / "program.bin";
+    HostWrite(program_, "header:" + inFile_);
+  }
+  ResourceView View(std::size_t size, std::int64_t offset = kOffset) const {
+    return ResourceView{reinterpret_cast<const unsigned char*>(inMemory_.data()), size, offset};
+  }
+  WinError Copy(FileSystem& from, const std::string& path, std::size_t size) const {
+    return from.WriteNewFileFrom(path, View(size));
+  }
+
+  fs::path program_;
+};
+
+TEST_F(CopyFromProgramFileTest, BytesComeFromTheProgramFileWhereTheyLie) {
+  posix::PosixFileSystem copier(root_, program_);
+  ASSERT_EQ(Copy(copier, "c:\\w\\new.bin", inFile_.size()), kErrorSuccess);
+  EXPECT_EQ(HostRead(W() / "new.bin"), inFile_);
+
+  HostWrite(W() / "Longer.Bin", std::string(9000, 'z'));  // the tail is cut
+  ASSERT_EQ(Copy(copier, "c:\\w\\LONGER.BIN", inFile_.size()), kErrorSuccess);
+  EXPECT_EQ(HostRead(W() / "Longer.Bin"), inFile_);
+
+  ASSERT_EQ(Copy(copier, "c:\\w\\empty.bin", 0), kErrorSuccess);
+  EXPECT_EQ(fs::file_size(W() / "empty.bin"), 0u);
+  EXPECT_EQ(HostNames(W()), (Names{"Longer.Bin", "empty.bin", "new.bin"}));
+}
+
+TEST_F(CopyFromProgramFileTest, WithoutAProgramFileTheBytesComeFromMemory) {
+  posix::PosixFileSystem noProgram(root_, root_ / "missing.bin");
+  ASSERT_EQ(Copy(noProgram, "c:\\w\\a.bin", inMemory_.size()), kErrorSuccess);
+  EXPECT_EQ(HostRead(W() / "a.bin"), inMemory_);
+  posix::PosixFileSystem copier(root_, program_);
+  ASSERT_EQ(copier.WriteNewFileFrom("c:\\w\\b.bin", View(inMemory_.size(), -1)), kErrorSuccess);
+  EXPECT_EQ(HostRead(W() / "b.bin"), inMemory_);
+}
+
+// A program file on another file system (tmpfs): the kernel copies across
+// or refuses, and the write then takes the bytes from memory.
+TEST_F(CopyFromProgramFileTest, AcrossFileSystemsTheBytesArriveEitherWay) {
+  struct stat shm {}, here {};
+  if (stat("/dev/shm", &shm) != 0 || stat(root_.c_str(), &here) != 0 || shm.st_dev == here.st_dev) {
+    GTEST_SKIP() << "no /dev/shm on a file system of its own";
+  }
+  const fs::path elsewhere = "/dev/shm/tovra-program-" + std::to_string(getpid());
+  HostWrite(elsewhere, "header:" + inFile_);
+  posix::PosixFileSystem copier(root_, elsewhere);
+  EXPECT_EQ(Copy(copier, "c:\\w\\a.bin", inFile_.size()), kErrorSuccess);
+  fs::remove(elsewhere);
+  const std::string landed = HostRead(W() / "a.bin");
+  EXPECT_TRUE(landed == inFile_ || landed == inMemory_) << landed.substr(0, 40);
+}
+
+TEST_F(CopyFromProgramFileTest, CopyFailures) {
+  posix::PosixFileSystem copier(root_, program_);
+  HostWrite(W() / "locked.txt", "original");
+  fs::permissions(W() / "locked.txt", fs::perms::owner_read);
+  EXPECT_EQ(Copy(copier, "c:\\w\\locked.txt", inFile_.size()), kErrorAccessDenied);
+  EXPECT_EQ(HostRead(W() / "locked.txt"), "original");
+
+  HostWrite(W() / "held.txt", "keep");
+  platform::posix::UniqueFd holder(open((W() / "held.txt").c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_EQ(flock(holder.Get(), LOCK_EX), 0);
+  EXPECT_EQ(Copy(copier, "c:\\w\\held.txt", inFile_.size()), kErrorSharingViolation);
+  EXPECT_EQ(HostRead(W() / "held.txt"), "keep");
+
+  // The program file ends before the resource does: what there was stays.
+  EXPECT_EQ(Copy(copier, "c:\\w\\short.bin", inFile_.size() + 10), kErrorWriteFault);
+  EXPECT_EQ(HostRead(W() / "short.bin"), inFile_);
+
+  // The file-size limit cuts the copy short, inside it and before its first byte.
+  for (rlim_t limit : {rlim_t{4096}, rlim_t{0}}) {
+    SCOPED_TRACE(limit);
+    EXPECT_EQ(UnderSizeLimit(limit, [&] { return Copy(copier, "c:\\w\\capped.bin", inFile_.size()); }),
+              kErrorDiskFull);
+    EXPECT_EQ(fs::file_size(W() / "capped.bin"), limit);
+  }
 }
 
 }  // namespace
