@@ -306,6 +306,22 @@ TEST_F(FileSystemTest, FileHeldByAnotherWriterIsASharingViolation) {
   EXPECT_EQ(HostRead(W() / "held.txt"), "replaced");
 }
 
+// Writes into one folder open its names relative to the folder held from
+// the write before; a folder moved away and made anew under the same path
+// since then gets the next file, and a folder removed fails it.
+TEST_F(FileSystemTest, WritesFollowTheFolderThePathNamesNow) {
+  ASSERT_EQ(Write("c:\\w\\a.txt", "1"), kErrorSuccess);
+  fs::rename(W(), DriveC() / "moved");
+  fs::create_directory(W());
+  ASSERT_EQ(Write("c:\\w\\b.txt", "2"), kErrorSuccess);
+  EXPECT_EQ(HostNames(W()), Names{"b.txt"});
+  EXPECT_EQ(HostNames(DriveC() / "moved"), Names{"a.txt"});
+
+  fs::remove_all(W());
+  EXPECT_EQ(Write("c:\\w\\c.txt", "3"), kErrorPathNotFound);
+  EXPECT_EQ(HostNames(DriveC() / "moved"), Names{"a.txt"});
+}
+
 // A dangling link is a name that exists: a write neither makes the file it
 // points to nor a second name beside it, with or without letters in the
 // name, in a small folder and in one whose listing is kept.

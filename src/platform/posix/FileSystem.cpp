@@ -238,27 +238,47 @@ std::optional<PosixFileSystem::AsWritten> PosixFileSystem::AsWrittenOf(
 }
 
 // Unpacking writes tens of thousands of files, so the common cases cost a
-// few calls each. The whole path as written is opened first: that settles
-// an existing file in one call. On a miss the folder as written is stat'ed
-// (its stamp serves the name index too), no name of another letter case
-// may exist, and the exclusive create makes the file. Anything else (a
-// folder or a name in another case, a link, an error) is left to the full
-// lookup: nothing comes back then, and nothing has been changed.
+// few calls and one walk of the whole path each. The folder as written is
+// stat'ed (its stamp serves the name index too) and the name is opened in
+// it, relative to the folder held open from the last write: that settles
+// an existing file. On a miss no name of another letter case may exist,
+// and the exclusive create makes the file. Anything else (a folder or a
+// name in another case, a link, an error) is left to the full lookup:
+// nothing comes back then, and nothing has been changed.
 std::optional<WinError> PosixFileSystem::WriteAsWritten(const AsWritten& target,
                                                         const WriteBytes& bytes) {
-  const std::string host = JoinHost(target.folder, target.name);
-  UniqueFd fd(::open(host.c_str(), kOpenExisting));
-  if (fd.Valid()) return WriteThrough(fd, false, bytes);
-  if (errno != ENOENT) return std::nullopt;
   struct stat folderInfo {};
   if (::stat(target.folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
     return std::nullopt;
   }
+  std::lock_guard<std::mutex> lock(heldMutex_);
+  const int folder = HeldFolder(target.folder, folderInfo);
+  if (folder < 0) return std::nullopt;
+  UniqueFd fd(::openat(folder, target.name.c_str(), kOpenExisting));
+  if (fd.Valid()) return WriteThrough(fd, false, bytes);
+  if (errno != ENOENT) return std::nullopt;
   if (names_.FindOtherCase(target.folder, target.name, folderInfo)) return std::nullopt;
-  fd.Reset(::open(host.c_str(), kOpenNew, 0666));
+  fd.Reset(::openat(folder, target.name.c_str(), kOpenNew, 0666));
   if (!fd.Valid()) return errno == EEXIST ? std::nullopt : std::optional(CreationError(errno));
-  names_.Added(target.folder, target.name);
+  names_.Added(target.folder, target.name, folder);
   return WriteThrough(fd, true, bytes);
+}
+
+// The folder stays open between writes; the stat each write makes of its
+// path tells whether that path still names the same folder.
+int PosixFileSystem::HeldFolder(const std::string& folder, const struct stat& info) {
+  if (held_.fd.Valid() && held_.path == folder && held_.dev == info.st_dev &&
+      held_.ino == info.st_ino) {
+    return held_.fd.Get();
+  }
+  UniqueFd opened(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat now {};
+  if (!opened.Valid() || ::fstat(opened.Get(), &now) != 0 || now.st_dev != info.st_dev ||
+      now.st_ino != info.st_ino) {
+    return -1;  // replaced since the stat: the full lookup will tell
+  }
+  held_ = Held{folder, std::move(opened), info.st_dev, info.st_ino};
+  return held_.fd.Get();
 }
 
 WinError PosixFileSystem::WriteNewFile(const std::string& path, const void* data,

@@ -77,15 +77,27 @@ class PosixFileSystem : public FileSystem {
   WinError Write(const std::string& path, const WriteBytes& bytes);
   std::optional<WinError> WriteAsWritten(const AsWritten& target, const WriteBytes& bytes);
   std::optional<WinPath> Parse(const std::string& path) const;
+  int HeldFolder(const std::string& folder, const struct stat& info);
   WinError WriteOpened(const Located& target, const WriteBytes& bytes);
   int ProgramFile() const;
   WinError RenameLocated(const Located& from, const Located& to);
+
+  // The folder the last write went into, held open so that the next write
+  // into it opens its name relative to it: one step of lookup, not a walk.
+  struct Held {
+    std::string path;
+    UniqueFd fd;
+    dev_t dev = 0;
+    ino_t ino = 0;
+  };
 
   DriveMap drives_;
   mutable NameIndex names_;
   std::filesystem::path programFile_;
   mutable std::once_flag programOpened_;
   mutable UniqueFd program_;  // opened at the first copy out of it
+  std::mutex heldMutex_;
+  Held held_;
 };
 
 }  // namespace platform::posix
