@@ -8,6 +8,7 @@
 // once its window is up. Prints the medians and their ratio.
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <poll.h>
 #include <xcb/xcb.h>
@@ -70,21 +71,31 @@ bool WaitForMap(const Display& display, Clock::time_point deadline) {
   return false;
 }
 
-// Seconds from the start of `program` to its first window; -1 on failure.
-double TimeToFirstWindow(const Display& display, const std::string& program) {
+struct Start {
+  double seconds = -1;  // from the start of the program to its first window; -1: none came
+  double cpu = 0;       // processor time the program used until it was ended there
+};
+
+Start TimeToFirstWindow(const Display& display, const std::string& program) {
   Drain(display);
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   const auto start = Clock::now();
   pid_t child = 0;
-  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return {};
   const bool mapped = WaitForMap(display, start + kGiveUpAfter);
   const auto end = Clock::now();
   kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
   // Let the server take the window down before the next program starts.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  if (!mapped) return -1;
-  return std::chrono::duration<double>(end - start).count();
+  if (!mapped) return {};
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return {std::chrono::duration<double>(end - start).count(),
+          seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 double Median(std::vector<double> values) {
@@ -124,20 +135,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_first_window: no X display\n");
     return 1;
   }
-  std::vector<double> times[2];
+  std::vector<double> times[2], cpu[2];
   std::mt19937 order(std::random_device{}());
   // One start of each first, not counted: the first start of a program
   // reads its files and the toolkit's from disk.
   for (int round = -1; round < rounds; ++round) {
     const int first = static_cast<int>(order() % 2);
     for (int k : {first, 1 - first}) {
-      const double seconds = TimeToFirstWindow(display, programs[k]);
-      if (seconds < 0) {
+      const Start run = TimeToFirstWindow(display, programs[k]);
+      if (run.seconds < 0) {
         std::fprintf(stderr, "%s: no window within %lld s\n", programs[k].c_str(),
                      static_cast<long long>(kGiveUpAfter.count()));
         return 1;
       }
-      if (round >= 0) times[k].push_back(seconds);
+      if (round >= 0) times[k].push_back(run.seconds);
+      if (round >= 0) cpu[k].push_back(run.cpu);
     }
   }
   const double ours = Median(times[0]), reference = Median(times[1]);
@@ -145,6 +157,10 @@ int main(int argc, char** argv) {
   std::printf("%s, ms: %s\n", programs[1].c_str(), Join(times[1]).c_str());
   std::printf("medians of %d: ours %.1f ms, reference %.1f ms\n", rounds, ours * 1000,
               reference * 1000);
+  // Processor time is what a loaded machine turns into waiting: a guide to
+  // the figure above when other work shares the processors.
+  std::printf("processor time, medians: ours %.1f ms, reference %.1f ms, ratio %.3f\n",
+              Median(cpu[0]) * 1000, Median(cpu[1]) * 1000, Median(cpu[0]) / Median(cpu[1]));
   bench::Target("start-up to the first window, times the bare window's", ours / reference, "<=",
                 1.2);
   xcb_disconnect(display.connection);
