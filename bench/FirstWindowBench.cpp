@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
   // the figure above when other work shares the processors.
   std::printf("processor time, medians: ours %.1f ms, reference %.1f ms, ratio %.3f\n",
               Median(cpu[0]) * 1000, Median(cpu[1]) * 1000, Median(cpu[0]) / Median(cpu[1]));
-  bench::Target("start-up to the first window, times the bare window's", ours / reference, "<=",
-                1.2);
   xcb_disconnect(display.connection);
-  return 0;
+  const bool met = bench::Target("start-up to the first window, times the bare window's",
+                                 ours / reference, "<=", 1.2);
+  return met ? 0 : 1;
 }

@@ -218,10 +218,9 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\nmedians: unpack %.0f MiB/s, cp %.0f MiB/s\n", mib / ours, mib / cp);
-  std::printf("throughput ratio unpack/cp: %.3f (target >= 0.9)\n", cp / ours);
-  std::printf("peak RSS while unpacking: %.1f MiB, payload + 64 MiB = %.1f MiB (%s)\n",
-              peakWhileUnpacking, mib + 64, peakWhileUnpacking < mib + 64 ? "below" : "ABOVE");
   std::printf("from file mappings: unpack %.0f MiB/s, cp %.0f MiB/s, ratio %.3f\n", mib / mapped,
               mib / cpAgain, cpAgain / mapped);
-  return 0;
+  bool met = bench::Target("1 GiB from memory, throughput of cp's", cp / ours, ">=", 0.9);
+  met = bench::Target("1 GiB from memory, peak RSS in MiB", peakWhileUnpacking, "<", mib + 64) && met;
+  return met ? 0 : 1;
 }

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   std::printf("\nmedians: unpack %.0f MiB/s, cp %.0f MiB/s\n", mib / ours, mib / cp);
   std::printf("from the program's pages: unpack %.0f MiB/s, cp %.0f MiB/s, ratio %.3f\n",
               mib / pages, mib / cpAgain, cpAgain / pages);
-  bench::Target("own file, throughput of cp's", cp / ours, ">=", 1.0);
-  bench::Target("own file, peak RSS in MiB", peakWhileCopying, "<", mib + 64);
-  return 0;
+  bool met = bench::Target("own file, throughput of cp's", cp / ours, ">=", 1.0);
+  met = bench::Target("own file, peak RSS in MiB", peakWhileCopying, "<", mib + 64) && met;
+  return met ? 0 : 1;
 }
