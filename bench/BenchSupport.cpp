@@ -117,6 +117,22 @@ void EmptyFolderAndSync(const fs::path& folder) {
   sync();
 }
 
+bool TimeCp(benchmark::State& state, const std::vector<std::string>& sources, const fs::path& folder) {
+  std::vector<std::string> command = {"cp"};
+  command.insert(command.end(), sources.begin(), sources.end());
+  command.push_back(folder.string());
+  for (auto _ : state) {
+    state.PauseTiming();
+    EmptyFolderAndSync(folder);
+    state.ResumeTiming();
+    if (RunTool(command) != 0) {
+      state.SkipWithError("cp failed");
+      return false;
+    }
+  }
+  return true;
+}
+
 double PeakRssMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

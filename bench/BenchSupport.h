@@ -89,6 +89,11 @@ void EmptyFolder(const fs::path& folder);
 // files: once they are on disk, removing them costs milliseconds each here.
 void EmptyFolderAndSync(const fs::path& folder);
 
+// The timed loop of a cp benchmark: cp of `sources` into `folder`, which is
+// emptied and synced before each run. False (the state skipped with an
+// error) when cp failed.
+bool TimeCp(benchmark::State& state, const std::vector<std::string>& sources, const fs::path& folder);
+
 // getrusage's peak resident set size of this process, in MiB.
 double PeakRssMiB();
 

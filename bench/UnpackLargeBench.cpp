@@ -171,19 +171,9 @@ void BM_UnpackMapped(benchmark::State& state) {
 }
 
 void BM_Cp(benchmark::State& state) {
-  std::vector<std::string> command = {"cp"};
-  for (const auto& source : setup->sources) command.push_back(source.string());
-  command.push_back(setup->cpTarget.string());
-  for (auto _ : state) {
-    state.PauseTiming();
-    bench::EmptyFolderAndSync(setup->cpTarget);
-    state.ResumeTiming();
-    if (bench::RunTool(command) != 0) {
-      failed = true;
-      state.SkipWithError("cp failed");
-      break;
-    }
-  }
+  std::vector<std::string> sources;
+  for (const auto& source : setup->sources) sources.push_back(source.string());
+  if (!bench::TimeCp(state, sources, setup->cpTarget)) failed = true;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * setup->payloadBytes));
 }
 

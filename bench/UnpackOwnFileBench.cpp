@@ -4,6 +4,9 @@
 // files in the same run. A second pass writes the same resources from the
 // program's mapped pages instead of copying them from its file, the way
 // the unpacking went before it knew where they lie.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +55,16 @@ struct OwnSetup {
   }
 };
 
+// Reads a file through once, so that both sides start from the page cache:
+// the program's file was just linked, cp's sources may have been evicted.
+void ReadThrough(const char* file) {
+  const int fd = open(file, O_RDONLY | O_CLOEXEC);
+  std::vector<char> block(1 << 20);
+  while (fd >= 0 && read(fd, block.data(), block.size()) > 0) {
+  }
+  if (fd >= 0) close(fd);
+}
+
 OwnSetup* setup = nullptr;
 double peakWhileCopying = 0;  // MiB
 bool failed = false;
@@ -79,19 +92,7 @@ void BM_UnpackOwnFile(benchmark::State& state) {
 void BM_UnpackOwnPages(benchmark::State& state) { UnpackAll(state, setup->mappedHost); }
 
 void BM_Cp(benchmark::State& state) {
-  std::vector<std::string> command = {"cp"};
-  command.insert(command.end(), setup->sources.begin(), setup->sources.end());
-  command.push_back(setup->cpTarget.string());
-  for (auto _ : state) {
-    state.PauseTiming();
-    bench::EmptyFolderAndSync(setup->cpTarget);
-    state.ResumeTiming();
-    if (bench::RunTool(command) != 0) {
-      failed = true;
-      state.SkipWithError("cp failed");
-      break;
-    }
-  }
+  if (!bench::TimeCp(state, setup->sources, setup->cpTarget)) failed = true;
 }
 
 #define TIMED(fn) BENCHMARK(fn)->Iterations(1)->Repetitions(7)->UseRealTime()->Unit(benchmark::kMillisecond)
@@ -110,6 +111,8 @@ double Median(const bench::MedianReporter& reporter, const std::string& name) {
 int main(int argc, char** argv) {
   OwnSetup made;
   setup = &made;
+  ReadThrough("/proc/self/exe");
+  for (const auto& source : made.sources) ReadThrough(source.c_str());
   std::printf("payload: %zu files, %.0f MiB, in this program's file\n", made.sources.size(),
               made.payloadMiB);
   bench::MedianReporter reporter;
