@@ -110,6 +110,22 @@ void EmptyFolderAndSync(const fs::path& folder) {
   sync();
 }
 
+bool TimeCp(benchmark::State& state, const std::vector<std::string>& sources, const fs::path& folder) {
+  std::vector<std::string> command = {"cp"};
+  command.insert(command.end(), sources.begin(), sources.end());
+  command.push_back(folder.string());
+  for (auto _ : state) {
+    state.PauseTiming();
+    EmptyFolderAndSync(folder);
+    state.ResumeTiming();
+    if (RunTool(command) != 0) {
+      state.SkipWithError("cp failed");
+      return false;
+    }
+  }
+  return true;
+}
+
 double PeakRssMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -121,6 +137,14 @@ void ResetPeakRss() {
   if (fd < 0) return;
   if (write(fd, "5", 1) != 1) std::perror("clear_refs");
   close(fd);
+}
+
+bool Target(const std::string& what, double value, const std::string& op, double limit) {
+  const bool met = op == "<" ? value < limit : op == "<=" ? value <= limit : value >= limit;
+  std::printf("target: %s = %.3f (%s %.3g) %s\n", what.c_str(), value, op.c_str(), limit,
+              met ? "met" : "MISSED");
+  std::fflush(stdout);
+  return met;
 }
 
 MedianReporter::MedianReporter()

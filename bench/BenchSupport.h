@@ -89,12 +89,22 @@ void EmptyFolder(const fs::path& folder);
 // files: once they are on disk, removing them costs milliseconds each here.
 void EmptyFolderAndSync(const fs::path& folder);
 
+// The timed loop of a cp benchmark: cp of `sources` into `folder`, which is
+// emptied and synced before each run. False (the state skipped with an
+// error) when cp failed.
+bool TimeCp(benchmark::State& state, const std::vector<std::string>& sources, const fs::path& folder);
+
 // getrusage's peak resident set size of this process, in MiB.
 double PeakRssMiB();
 
 // Starts the peak over from the present resident set (Linux's clear_refs),
 // so that PeakRssMiB tells the peak of what follows.
 void ResetPeakRss();
+
+// Prints one line that bench/run-all.sh collects,
+//   target: <what> = <value> (<op> <limit>) met|MISSED
+// and tells whether the value was within the limit (op "<", "<=" or ">=").
+bool Target(const std::string& what, double value, const std::string& op, double limit);
 
 // Keeps the median of each benchmark's repetitions while printing as usual.
 class MedianReporter : public benchmark::ConsoleReporter {

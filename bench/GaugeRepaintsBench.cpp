@@ -70,11 +70,13 @@ int main(int argc, char** argv) {
   bench::MedianReporter reporter;
   if (!bench::RunBenchmarks(argc, argv, reporter) || failed) return 1;
   std::printf("\n");
-  bool within = mostRepaints.size() == 3;
+  int most = 0;
   for (const auto& [files, repaints] : mostRepaints) {
     std::printf("%5d files: at most %d repaints in one run (limit %d)\n", files, repaints, kLimit);
-    within = within && repaints <= kLimit;
+    most = std::max(most, repaints);
   }
-  std::printf("repaints %s the limit\n", within ? "within" : "ABOVE");
+  const bool within = mostRepaints.size() == 3 &&
+                      bench::Target("repaints in one run, the most of 10 / 1,000 / 65,535 files",
+                                    most, "<=", kLimit);
   return within ? 0 : 1;
 }

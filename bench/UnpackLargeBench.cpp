@@ -171,19 +171,9 @@ void BM_UnpackMapped(benchmark::State& state) {
 }
 
 void BM_Cp(benchmark::State& state) {
-  std::vector<std::string> command = {"cp"};
-  for (const auto& source : setup->sources) command.push_back(source.string());
-  command.push_back(setup->cpTarget.string());
-  for (auto _ : state) {
-    state.PauseTiming();
-    bench::EmptyFolderAndSync(setup->cpTarget);
-    state.ResumeTiming();
-    if (bench::RunTool(command) != 0) {
-      failed = true;
-      state.SkipWithError("cp failed");
-      break;
-    }
-  }
+  std::vector<std::string> sources;
+  for (const auto& source : setup->sources) sources.push_back(source.string());
+  if (!bench::TimeCp(state, sources, setup->cpTarget)) failed = true;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * setup->payloadBytes));
 }
 
@@ -218,10 +208,9 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\nmedians: unpack %.0f MiB/s, cp %.0f MiB/s\n", mib / ours, mib / cp);
-  std::printf("throughput ratio unpack/cp: %.3f (target >= 0.9)\n", cp / ours);
-  std::printf("peak RSS while unpacking: %.1f MiB, payload + 64 MiB = %.1f MiB (%s)\n",
-              peakWhileUnpacking, mib + 64, peakWhileUnpacking < mib + 64 ? "below" : "ABOVE");
   std::printf("from file mappings: unpack %.0f MiB/s, cp %.0f MiB/s, ratio %.3f\n", mib / mapped,
               mib / cpAgain, cpAgain / mapped);
-  return 0;
+  bool met = bench::Target("1 GiB from memory, throughput of cp's", cp / ours, ">=", 0.9);
+  met = bench::Target("1 GiB from memory, peak RSS in MiB", peakWhileUnpacking, "<", mib + 64) && met;
+  return met ? 0 : 1;
 }

@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
 
   const double fresh = Median(reporter, "BM_UnpackFresh") / Median(reporter, "BM_TarFresh");
   const double over = Median(reporter, "BM_UnpackOverwrite") / Median(reporter, "BM_TarOverwrite");
-  std::printf("\ntime ratio unpack/tar, empty folder:   %.3f (target <= 1.5)\n", fresh);
-  std::printf("time ratio unpack/tar, over the files: %.3f (target <= 1.5)\n", over);
-  return 0;
+  std::printf("\n");
+  bool met = bench::Target("65,535 files, empty folder, times tar's", fresh, "<=", 1.0);
+  met = bench::Target("65,535 files, over the files, times tar's", over, "<=", 1.5) && met;
+  return met ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ResourceStore.h"
 #include "platform/WinError.h"
 
 namespace platform {
@@ -27,6 +28,12 @@ class FileSystem {
   // CreateFileA(CREATE_ALWAYS, no sharing) + one WriteFile + CloseHandle.
   // Fewer bytes written than asked is a failure (disk full, size limit).
   virtual WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) = 0;
+  // WriteNewFile of a resource's bytes, under the same rules. A port that
+  // can copy straight out of the program's file where the resource lies
+  // does so; the others write from the resource's memory.
+  virtual WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource) {
+    return WriteNewFile(path, resource.data, resource.size);
+  }
   // DeleteFileA: files only; a read-only file is refused.
   virtual WinError RemoveFile(const std::string& path) = 0;
   // MoveFileA: never replaces; fails when the new name exists in any case.

@@ -2,6 +2,7 @@
 // type RT_RCDATA on Windows). Names compare without regard to ASCII case.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace platform {
 struct ResourceView {
   const unsigned char* data = nullptr;
   std::size_t size = 0;
+  // Where the same bytes lie in the program's own file, when the store
+  // knows it (-1 otherwise): a port may then copy them file to file without
+  // reading them into the process.
+  std::int64_t fileOffset = -1;
 };
 
 class ResourceStore {

@@ -78,9 +78,8 @@ bool ExtractResourceToFile(const platform::Host& host, const platform::ResourceS
     const std::string folder = platform::FolderPartOf(fileName);
     // Its outcome shows in the write: a folder not made is a path not found.
     if (!folder.empty()) ForceDirectories(host, prefix + folder);
-    // Straight from the resource's memory, in one piece: no copy of the bytes.
-    return host.files->WriteNewFile(prefix + fileName, resource->data, resource->size) ==
-           platform::kErrorSuccess;
+    // Straight from the resource, in one piece: no copy of the bytes.
+    return host.files->WriteNewFileFrom(prefix + fileName, *resource) == platform::kErrorSuccess;
   } catch (...) {
     return false;
   }

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <cstdio>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #include "gui/Keyboard.h"
 #include "gui/Peer.h"
@@ -114,6 +117,12 @@ QString BoxText(const std::string& text) {
   return out;
 }
 
+// PNG is read by Qt itself; named, it spares loading every image format
+// plug-in to ask each whether the bytes are its own.
+const char* FormatOf(std::string_view bytes) {
+  return bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8) ? "PNG" : nullptr;
+}
+
 class QtApplicationPeer : public ApplicationPeer {
  public:
   QtApplicationPeer(int& argc, char** argv) : app_(argc, argv) {
@@ -160,7 +169,8 @@ class QtApplicationPeer : public ApplicationPeer {
 
   TBitmap DecodeImage(std::string_view bytes) override {
     QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) {
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
+                            FormatOf(bytes))) {
       throw tools::Exception("Bitmap image is not valid");
     }
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -183,7 +193,14 @@ class QtApplicationPeer : public ApplicationPeer {
 }  // namespace gui::qt
 
 namespace gui {
+// Fontconfig reads its configuration and font caches before the first text
+// is laid out, tens of milliseconds; it does so on a thread of its own while
+// the application connects to the display, and is ready when the forms are
+// made. Qt's own FcInit then finds it done.
 std::unique_ptr<ApplicationPeer> CreateApplicationPeer(TApplication&, int& argc, char** argv) {
-  return std::make_unique<qt::QtApplicationPeer>(argc, argv);
+  std::thread fonts([] { FcInit(); });
+  auto peer = std::make_unique<qt::QtApplicationPeer>(argc, argv);
+  fonts.join();
+  return peer;
 }
 }  // namespace gui

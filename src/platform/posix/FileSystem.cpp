@@ -49,6 +49,33 @@ WinError LockForChange(const std::string& host, UniqueFd& lock) {
   return kErrorSuccess;
 }
 
+// Copy errors that say these two files cannot be copied between in the
+// kernel (another file system, an old kernel), not that the write failed.
+bool CannotCopyBetween(int error) {
+  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// The bytes copied in the kernel from where they lie in another file, so
+// that they never pass through this process; `done` as for WriteAll. When
+// the first copy is refused as impossible, they are written from memory.
+WinError CopyAll(int fd, const WriteBytes& bytes, std::size_t& done) {
+  loff_t from = bytes.offset;
+  std::size_t size = bytes.size;
+  done = 0;
+  while (size > 0) {
+    ssize_t copied = ::copy_file_range(bytes.file, &from, fd, nullptr, size, 0);
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied < 0 && done == 0 && CannotCopyBetween(errno)) {
+      return WriteAll(fd, bytes.data, bytes.size, done);
+    }
+    if (copied < 0) return WinErrorFromErrno(errno);
+    if (copied == 0) return kErrorWriteFault;  // the other file ends before the bytes do
+    size -= static_cast<std::size_t>(copied);
+    done += static_cast<std::size_t>(copied);
+  }
+  return kErrorSuccess;
+}
+
 constexpr int kOpenExisting = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 constexpr int kOpenNew = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY;
 
@@ -65,9 +92,9 @@ UniqueFd OpenForWrite(const std::string& host, bool exists, bool& created) {
   return fd;
 }
 
-// Writes `data` into a file just opened for writing, and closes it. A file
-// this call `created` is new and regular, and nobody else has it yet.
-WinError WriteThrough(UniqueFd& fd, bool created, const void* data, std::size_t size) {
+// Writes the bytes into a file just opened for writing, and closes it. A
+// file this call `created` is new and regular, and nobody else has it yet.
+WinError WriteThrough(UniqueFd& fd, bool created, const WriteBytes& bytes) {
   struct stat info {};
   if (!created) {
     if (::fstat(fd.Get(), &info) != 0) return WinErrorFromErrno(errno);
@@ -80,7 +107,8 @@ WinError WriteThrough(UniqueFd& fd, bool created, const void* data, std::size_t 
   // at close (auto_da_alloc), milliseconds a file when a setup runs again.
   // Either way the file ends holding exactly the bytes written.
   std::size_t written = 0;
-  WinError error = WriteAll(fd.Get(), data, size, written);
+  WinError error = bytes.file >= 0 ? CopyAll(fd.Get(), bytes, written)
+                                   : WriteAll(fd.Get(), bytes.data, bytes.size, written);
   const auto end = static_cast<off_t>(written);
   if (!created && info.st_size > end && ::ftruncate(fd.Get(), end) != 0 && !error) {
     error = WinErrorFromErrno(errno);
@@ -102,7 +130,16 @@ bool ListedBefore(const DirEntry& a, const DirEntry& b) {
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(const std::filesystem::path& machineRoot) : drives_(machineRoot) {}
+PosixFileSystem::PosixFileSystem(const std::filesystem::path& machineRoot,
+                                 std::filesystem::path programFile)
+    : drives_(machineRoot), programFile_(std::move(programFile)) {}
+
+int PosixFileSystem::ProgramFile() const {
+  std::call_once(programOpened_, [this] {
+    program_.Reset(::open(programFile_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  });
+  return program_.Get();
+}
 
 std::optional<WinPath> PosixFileSystem::Parse(const std::string& path) const {
   if (IsFullyQualified(path)) return ParseFullPath(path, {});
@@ -187,49 +224,84 @@ std::optional<PosixFileSystem::AsWritten> PosixFileSystem::AsWrittenOf(
 }
 
 // Unpacking writes tens of thousands of files, so the common cases cost a
-// few calls each. The whole path as written is opened first: that settles
-// an existing file in one call. On a miss the folder as written is stat'ed
-// (its stamp serves the name index too), no name of another letter case
-// may exist, and the exclusive create makes the file. Anything else (a
-// folder or a name in another case, a link, an error) is left to the full
-// lookup: nothing comes back then, and nothing has been changed.
+// few calls and one walk of the whole path each. The folder as written is
+// stat'ed (its stamp serves the name index too) and the name is opened in
+// it, relative to the folder held open from the last write: that settles
+// an existing file. On a miss no name of another letter case may exist,
+// and the exclusive create makes the file. Anything else (a folder or a
+// name in another case, a link, an error) is left to the full lookup:
+// nothing comes back then, and nothing has been changed.
 std::optional<WinError> PosixFileSystem::WriteAsWritten(const AsWritten& target,
-                                                        const void* data, std::size_t size) {
-  const std::string host = JoinHost(target.folder, target.name);
-  UniqueFd fd(::open(host.c_str(), kOpenExisting));
-  if (fd.Valid()) return WriteThrough(fd, false, data, size);
-  if (errno != ENOENT) return std::nullopt;
+                                                        const WriteBytes& bytes) {
   struct stat folderInfo {};
   if (::stat(target.folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
     return std::nullopt;
   }
+  std::lock_guard<std::mutex> lock(heldMutex_);
+  const int folder = HeldFolder(target.folder, folderInfo);
+  if (folder < 0) return std::nullopt;
+  UniqueFd fd(::openat(folder, target.name.c_str(), kOpenExisting));
+  if (fd.Valid()) return WriteThrough(fd, false, bytes);
+  if (errno != ENOENT) return std::nullopt;
   if (names_.FindOtherCase(target.folder, target.name, folderInfo)) return std::nullopt;
-  fd.Reset(::open(host.c_str(), kOpenNew, 0666));
+  fd.Reset(::openat(folder, target.name.c_str(), kOpenNew, 0666));
   if (!fd.Valid()) return errno == EEXIST ? std::nullopt : std::optional(CreationError(errno));
-  names_.Added(target.folder, target.name);
-  return WriteThrough(fd, true, data, size);
+  names_.Added(target.folder, target.name, folder);
+  return WriteThrough(fd, true, bytes);
+}
+
+// The folder stays open between writes; the stat each write makes of its
+// path tells whether that path still names the same folder.
+int PosixFileSystem::HeldFolder(const std::string& folder, const struct stat& info) {
+  if (held_.fd.Valid() && held_.path == folder && held_.dev == info.st_dev &&
+      held_.ino == info.st_ino) {
+    return held_.fd.Get();
+  }
+  UniqueFd opened(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat now {};
+  if (!opened.Valid() || ::fstat(opened.Get(), &now) != 0 || now.st_dev != info.st_dev ||
+      now.st_ino != info.st_ino) {
+    return -1;  // replaced since the stat: the full lookup will tell
+  }
+  held_ = Held{folder, std::move(opened), info.st_dev, info.st_ino};
+  return held_.fd.Get();
 }
 
 WinError PosixFileSystem::WriteNewFile(const std::string& path, const void* data,
                                        std::size_t size) {
+  return Write(path, WriteBytes{data, size});
+}
+
+// A resource that lies in the program's file is copied from there: in the
+// kernel, without reading the program's pages into memory first.
+WinError PosixFileSystem::WriteNewFileFrom(const std::string& path,
+                                           const ResourceView& resource) {
+  WriteBytes bytes{resource.data, resource.size};
+  if (resource.fileOffset >= 0 && resource.size > 0) {
+    bytes.file = ProgramFile();
+    bytes.offset = static_cast<off_t>(resource.fileOffset);
+  }
+  return Write(path, bytes);
+}
+
+WinError PosixFileSystem::Write(const std::string& path, const WriteBytes& bytes) {
   if (auto target = AsWrittenOf(path)) {
-    if (auto done = WriteAsWritten(*target, data, size)) return *done;
+    if (auto done = WriteAsWritten(*target, bytes)) return *done;
   }
   Located target;
   if (WinError error = Locate(path, target)) return error;
   if (!target.folderExists) return kErrorPathNotFound;
   if (target.name.empty() || target.IsDirectory()) return kErrorAccessDenied;
   if (target.trailingSeparator) return kErrorInvalidName;
-  return WriteOpened(target, data, size);
+  return WriteOpened(target, bytes);
 }
 
-WinError PosixFileSystem::WriteOpened(const Located& target, const void* data,
-                                      std::size_t size) {
+WinError PosixFileSystem::WriteOpened(const Located& target, const WriteBytes& bytes) {
   bool created = false;
   UniqueFd fd = OpenForWrite(target.Host(), target.exists, created);
   if (!fd.Valid()) return CreationError(errno == EEXIST ? EACCES : errno);
   if (created) names_.Added(target.folder, target.name);
-  return WriteThrough(fd, created, data, size);
+  return WriteThrough(fd, created, bytes);
 }
 
 WinError PosixFileSystem::RemoveFile(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,17 +14,31 @@
 #include "platform/FileSystem.h"
 #include "platform/posix/NameIndex.h"
 #include "platform/posix/PathMap.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace platform::posix {
 
+// What a write puts into a file: bytes in memory, and where the same bytes
+// lie in another file (`file` -1 when nowhere), to be copied from there.
+struct WriteBytes {
+  const void* data = nullptr;
+  std::size_t size = 0;
+  int file = -1;
+  off_t offset = 0;
+};
+
 class PosixFileSystem : public FileSystem {
  public:
-  explicit PosixFileSystem(const std::filesystem::path& machineRoot);
+  // `programFile` is the file the resources' file offsets refer to: the
+  // running program's own, unless a test says otherwise.
+  explicit PosixFileSystem(const std::filesystem::path& machineRoot,
+                           std::filesystem::path programFile = "/proc/self/exe");
 
   bool DirectoryExists(const std::string& path) const override;
   bool FileExists(const std::string& path) const override;
   WinError CreateFolder(const std::string& path) override;
   WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) override;
+  WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource) override;
   WinError RemoveFile(const std::string& path) override;
   WinError RenameFile(const std::string& from, const std::string& to) override;
   std::string CurrentFolder() const override;
@@ -59,14 +74,30 @@ class PosixFileSystem : public FileSystem {
 
   WinError Locate(const std::string& path, Located& out) const;
   std::optional<AsWritten> AsWrittenOf(const std::string& path) const;
-  std::optional<WinError> WriteAsWritten(const AsWritten& target, const void* data,
-                                         std::size_t size);
+  WinError Write(const std::string& path, const WriteBytes& bytes);
+  std::optional<WinError> WriteAsWritten(const AsWritten& target, const WriteBytes& bytes);
   std::optional<WinPath> Parse(const std::string& path) const;
-  WinError WriteOpened(const Located& target, const void* data, std::size_t size);
+  int HeldFolder(const std::string& folder, const struct stat& info);
+  WinError WriteOpened(const Located& target, const WriteBytes& bytes);
+  int ProgramFile() const;
   WinError RenameLocated(const Located& from, const Located& to);
+
+  // The folder the last write went into, held open so that the next write
+  // into it opens its name relative to it: one step of lookup, not a walk.
+  struct Held {
+    std::string path;
+    UniqueFd fd;
+    dev_t dev = 0;
+    ino_t ino = 0;
+  };
 
   DriveMap drives_;
   mutable NameIndex names_;
+  std::filesystem::path programFile_;
+  mutable std::once_flag programOpened_;
+  mutable UniqueFd program_;  // opened at the first copy out of it
+  std::mutex heldMutex_;
+  Held held_;
 };
 
 }  // namespace platform::posix

@@ -5,9 +5,15 @@
 
 #include "platform/EmbeddedResources.h"
 #include "platform/posix/Host.h"
+#include "platform/posix/ProgramFile.h"
 
 namespace platform {
 
-Host MakeHost() { return posix::MakeHost(posix::DefaultMachineRoot(), MakeEmbeddedResources()); }
+// The resources carry where they lie in this program's file, so that the
+// unpacking copies them from there.
+Host MakeHost() {
+  return posix::MakeHost(posix::DefaultMachineRoot(),
+                         posix::WithProgramFileOffsets(MakeEmbeddedResources()));
+}
 
 }  // namespace platform

@@ -108,21 +108,24 @@ void NameIndex::Keep(const std::string& folder, Listing listing) {
   listings_[folder] = std::move(listing);
 }
 
-void NameIndex::Restamp(const std::string& folder, Listing& listing) {
-  if (auto stamp = StampOf(folder)) {
+void NameIndex::Restamp(const std::string& folder, Listing& listing, int folderFd) {
+  struct stat st {};
+  if (folderFd >= 0 && ::fstat(folderFd, &st) == 0) {
+    listing.stamp = StampFrom(st);
+  } else if (auto stamp = StampOf(folder)) {
     listing.stamp = *stamp;
   } else {
     listings_.erase(folder);
   }
 }
 
-void NameIndex::Added(const std::string& folder, const std::string& name) {
+void NameIndex::Added(const std::string& folder, const std::string& name, int folderFd) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto kept = listings_.find(folder);
   if (kept == listings_.end()) return;
   Entry& entry = kept->second.byKey[FoldCase(name)];
   if (entry.count++ == 0 || name < entry.name) entry.name = name;
-  Restamp(folder, kept->second);
+  Restamp(folder, kept->second, folderFd);
 }
 
 void NameIndex::Removed(const std::string& folder, const std::string& name) {

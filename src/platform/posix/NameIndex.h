@@ -40,8 +40,10 @@ class NameIndex {
   // is not looked up; the caller's exclusive create settles it.
   std::optional<std::string> FindOtherCase(const std::string& folder, const std::string& name,
                                            const struct stat& folderInfo);
-  // Tell the index about this process's own changes in `folder`.
-  void Added(const std::string& folder, const std::string& name);
+  // Tell the index about this process's own changes in `folder`;
+  // `folderFd`, when given, is the folder open (O_PATH will do), whose
+  // stamp is then read without walking its path again.
+  void Added(const std::string& folder, const std::string& name, int folderFd = -1);
   void Removed(const std::string& folder, const std::string& name);
 
  private:
@@ -69,7 +71,7 @@ class NameIndex {
                                     const Stamp& stamp);
   static std::optional<Listing> ReadListing(const std::string& folder, const Stamp& stamp);
   void Keep(const std::string& folder, Listing listing);
-  void Restamp(const std::string& folder, Listing& listing);
+  void Restamp(const std::string& folder, Listing& listing, int folderFd = -1);
 
   std::mutex mutex_;
   std::unordered_map<std::string, Listing> listings_;

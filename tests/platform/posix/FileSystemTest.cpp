@@ -1,15 +1,21 @@
 // The POSIX port's own side of the file system: the drive map onto the
 // machine root, the host's links and names no Windows path can spell, a
 // write cut short by the file-size limit, and the kept folder listings.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
+#include "platform/posix/FileSystem.h"
+#include "platform/posix/UniqueFd.h"
 #include "support/FileSystemFixture.h"
 #include "support/posix/PosixMachine.h"
 
@@ -86,22 +92,26 @@ TEST_F(FileSystemTest, DriveFolderGoneIsPathNotFound) {
   EXPECT_FALSE(fs::exists(DriveC()));
 }
 
-// Writes in a child whose file-size limit is `limit`, with SIGXFSZ ignored
-// so that the write comes back short instead of killing the process; the
-// child reports the result through its exit code.
-WinError WriteUnderSizeLimit(FileSystem& files, const std::string& path, std::size_t size,
-                             rlim_t limit) {
-  std::string data(size, 'x');
+// Runs `write` in a child whose file-size limit is `limit`, with SIGXFSZ
+// ignored so that the write comes back short instead of killing the
+// process; the child reports the result through its exit code.
+WinError UnderSizeLimit(rlim_t limit, const std::function<WinError()>& write) {
   pid_t child = fork();
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit cap{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &cap) != 0) _exit(255);
-    _exit(static_cast<int>(std::min<WinError>(files.WriteNewFile(path, data.data(), size), 254)));
+    _exit(static_cast<int>(std::min<WinError>(write(), 254)));
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 9999;
   return static_cast<WinError>(WEXITSTATUS(status));
+}
+
+WinError WriteUnderSizeLimit(FileSystem& files, const std::string& path, std::size_t size,
+                             rlim_t limit) {
+  const std::string data(size, 'x');
+  return UnderSizeLimit(limit, [&] { return files.WriteNewFile(path, data.data(), size); });
 }
 
 TEST_F(FileSystemTest, WriteCutShortByFileSizeLimitIsAFailure) {
@@ -201,6 +211,113 @@ TEST_F(FileSystemTest, LargeFolderLookupsStayTrue) {
   EXPECT_TRUE(fs::exists(big / "file002.dat"));
   EXPECT_FALSE(fs::exists(big / "File002.Dat"));
   EXPECT_EQ(HostNames(big).size(), std::size_t{kFiles + 1});
+}
+
+
+// Writes into one folder open its names relative to the folder held from
+// the write before; a folder moved away and made anew under the same path
+// since then gets the next file, and a folder removed fails it.
+TEST_F(FileSystemTest, WritesFollowTheFolderThePathNamesNow) {
+  ASSERT_EQ(Write("c:\\w\\a.txt", "1"), kErrorSuccess);
+  fs::rename(W(), DriveC() / "moved");
+  fs::create_directory(W());
+  ASSERT_EQ(Write("c:\\w\\b.txt", "2"), kErrorSuccess);
+  EXPECT_EQ(HostNames(W()), Names{"b.txt"});
+  EXPECT_EQ(HostNames(DriveC() / "moved"), Names{"a.txt"});
+
+  fs::remove_all(W());
+  EXPECT_EQ(Write("c:\\w\\c.txt", "3"), kErrorPathNotFound);
+  EXPECT_EQ(HostNames(DriveC() / "moved"), Names{"a.txt"});
+}
+
+// A resource that says where its bytes lie in the program's file is copied
+// from there. The test's "program" holds other bytes at that place than the
+// resource's memory, so what lands on disk tells which of the two was read.
+class CopyFromProgramFileTest : public FileSystemTest {
+ protected:
+  static constexpr std::int64_t kOffset = 7;
+  const std::string inFile_ = std::string(5000, 'f') + "end of the copy";
+  const std::string inMemory_ = std::string(inFile_.size(), 'm');
+
+  void SetUp() override {
+    FileSystemTest::SetUp();
+    program_ = Root() / "program.bin";
+    WriteBytes(program_, "header:" + inFile_);
+  }
+  ResourceView View(std::size_t size, std::int64_t offset = kOffset) const {
+    return ResourceView{reinterpret_cast<const unsigned char*>(inMemory_.data()), size, offset};
+  }
+  WinError Copy(FileSystem& from, const std::string& path, std::size_t size) const {
+    return from.WriteNewFileFrom(path, View(size));
+  }
+
+  fs::path program_;
+};
+
+
+TEST_F(CopyFromProgramFileTest, BytesComeFromTheProgramFileWhereTheyLie) {
+  posix::PosixFileSystem copier(Root(), program_);
+  ASSERT_EQ(Copy(copier, "c:\\w\\new.bin", inFile_.size()), kErrorSuccess);
+  EXPECT_EQ(HostRead(W() / "new.bin"), inFile_);
+
+  WriteBytes(W() / "Longer.Bin", std::string(9000, 'z'));  // the tail is cut
+  ASSERT_EQ(Copy(copier, "c:\\w\\LONGER.BIN", inFile_.size()), kErrorSuccess);
+  EXPECT_EQ(HostRead(W() / "Longer.Bin"), inFile_);
+
+  ASSERT_EQ(Copy(copier, "c:\\w\\empty.bin", 0), kErrorSuccess);
+  EXPECT_EQ(fs::file_size(W() / "empty.bin"), 0u);
+  EXPECT_EQ(HostNames(W()), (Names{"Longer.Bin", "empty.bin", "new.bin"}));
+}
+
+TEST_F(CopyFromProgramFileTest, WithoutAProgramFileTheBytesComeFromMemory) {
+  posix::PosixFileSystem noProgram(Root(), Root() / "missing.bin");
+  ASSERT_EQ(Copy(noProgram, "c:\\w\\a.bin", inMemory_.size()), kErrorSuccess);
+  EXPECT_EQ(HostRead(W() / "a.bin"), inMemory_);
+  posix::PosixFileSystem copier(Root(), program_);
+  ASSERT_EQ(copier.WriteNewFileFrom("c:\\w\\b.bin", View(inMemory_.size(), -1)), kErrorSuccess);
+  EXPECT_EQ(HostRead(W() / "b.bin"), inMemory_);
+}
+
+// A program file on another file system (tmpfs): the kernel copies across
+// or refuses, and the write then takes the bytes from memory.
+TEST_F(CopyFromProgramFileTest, AcrossFileSystemsTheBytesArriveEitherWay) {
+  struct stat shm {}, here {};
+  if (stat("/dev/shm", &shm) != 0 || stat(Root().c_str(), &here) != 0 || shm.st_dev == here.st_dev) {
+    GTEST_SKIP() << "no /dev/shm on a file system of its own";
+  }
+  const fs::path elsewhere = "/dev/shm/tovra-program-" + std::to_string(getpid());
+  WriteBytes(elsewhere, "header:" + inFile_);
+  posix::PosixFileSystem copier(Root(), elsewhere);
+  EXPECT_EQ(Copy(copier, "c:\\w\\a.bin", inFile_.size()), kErrorSuccess);
+  fs::remove(elsewhere);
+  const std::string landed = HostRead(W() / "a.bin");
+  EXPECT_TRUE(landed == inFile_ || landed == inMemory_) << landed.substr(0, 40);
+}
+
+TEST_F(CopyFromProgramFileTest, CopyFailures) {
+  posix::PosixFileSystem copier(Root(), program_);
+  WriteBytes(W() / "locked.txt", "original");
+  fs::permissions(W() / "locked.txt", fs::perms::owner_read);
+  EXPECT_EQ(Copy(copier, "c:\\w\\locked.txt", inFile_.size()), kErrorAccessDenied);
+  EXPECT_EQ(HostRead(W() / "locked.txt"), "original");
+
+  WriteBytes(W() / "held.txt", "keep");
+  platform::posix::UniqueFd holder(open((W() / "held.txt").c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_EQ(flock(holder.Get(), LOCK_EX), 0);
+  EXPECT_EQ(Copy(copier, "c:\\w\\held.txt", inFile_.size()), kErrorSharingViolation);
+  EXPECT_EQ(HostRead(W() / "held.txt"), "keep");
+
+  // The program file ends before the resource does: what there was stays.
+  EXPECT_EQ(Copy(copier, "c:\\w\\short.bin", inFile_.size() + 10), kErrorWriteFault);
+  EXPECT_EQ(HostRead(W() / "short.bin"), inFile_);
+
+  // The file-size limit cuts the copy short, inside it and before its first byte.
+  for (rlim_t limit : {rlim_t{4096}, rlim_t{0}}) {
+    SCOPED_TRACE(limit);
+    EXPECT_EQ(UnderSizeLimit(limit, [&] { return Copy(copier, "c:\\w\\capped.bin", inFile_.size()); }),
+              kErrorDiskFull);
+    EXPECT_EQ(fs::file_size(W() / "capped.bin"), limit);
+  }
 }
 
 }  // namespace

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
+#include "platform/EmbeddedResources.h"
 #include "platform/posix/Host.h"
+#include "platform/posix/ProgramFile.h"
 #include "support/posix/PosixMachine.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -109,6 +113,30 @@ TEST_F(HostTest, HostPathOfResolvesLikeTheFileSystem) {
   EXPECT_EQ(HostPathOf(root_, "z:\\usr\\bin"), fs::path("/usr/bin"));
   EXPECT_EQ(HostPathOf(root_, "d:\\x"), std::nullopt);
   EXPECT_EQ(HostPathOf(root_, "c:\\a|b"), std::nullopt);
+}
+
+// The resources linked into this test program say where their bytes lie
+// in its file, and the bytes read there are theirs.
+TEST(ProgramFileOffsetsTest, EmbeddedResourcesLieWhereTheySay) {
+  const auto store = posix::WithProgramFileOffsets(MakeEmbeddedResources());
+  const std::string program = testing_support::ReadBytes("/proc/self/exe");
+  for (const char* name : {"FILE_LST", "ruvodo_exe", "VX240_DEF"}) {
+    SCOPED_TRACE(name);
+    const auto view = store->Find(name);
+    ASSERT_TRUE(view);
+    ASSERT_GE(view->fileOffset, 0);
+    const auto offset = static_cast<std::size_t>(view->fileOffset);
+    ASSERT_LE(offset + view->size, program.size());
+    EXPECT_EQ(std::memcmp(program.data() + offset, view->data, view->size), 0);
+  }
+  EXPECT_FALSE(store->Find("NO_SUCH_NAME"));
+
+  // Bytes outside the program's image have no place in its file.
+  auto memory = std::make_unique<testing_support::MemoryResourceStore>();
+  memory->Add("HEAP", "bytes on the heap");
+  const auto heap = posix::WithProgramFileOffsets(std::move(memory))->Find("heap");
+  ASSERT_TRUE(heap);
+  EXPECT_EQ(heap->fileOffset, -1);
 }
 
 }  // namespace
