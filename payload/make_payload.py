@@ -134,6 +134,23 @@ def check(script_path, search):
     return sorted(resolved.items(), key=lambda item: item[0].encode("latin-1"))
 
 
+def escape_of(listed):
+    """Why a listed file would land outside the target folder, or None.
+
+    The unpacking joins the line to the folder and a backslash, and Windows
+    reads "/" as "\\" too. Windows drops trailing dots and blanks from a
+    name, so ". ." and "..." count as ".." as well.
+    """
+    if listed[:1] in ("\\", "/"):
+        return "a leading backslash, which names the root of the drive"
+    if len(listed) >= 2 and listed[1] == ":" and listed[0].isascii() and listed[0].isalpha():
+        return "a drive"
+    for part in re.split(r"[\\/]", listed):
+        if ".." in part and not part.strip(". "):
+            return f'the component "{part}", which leads up out of the folder'
+    return None
+
+
 def check_list(list_path, names, script):
     with open(list_path, "rb") as handle:
         lines = split_lines(handle.read())
@@ -143,8 +160,12 @@ def check_list(list_path, names, script):
     for number, raw in enumerate(lines[:-1], 1):
         listed = raw.decode("latin-1")
         derived = upper_ascii(resource_name_of(listed))
+        escape = escape_of(listed)
         if not listed:
             problems.append(f"{list_name} line {number} is empty, which names no resource")
+        elif escape:
+            problems.append(f'{list_name} line {number}: "{listed}" would write outside the target '
+                            f"folder: {escape}")
         elif derived not in names:
             problems.append(f'{list_name} line {number}: "{listed}" derives to {derived}, '
                             f"which {script} does not define")
