@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "platform/posix/Regedit4.h"
 
 namespace {
@@ -25,7 +26,7 @@ Store Contents(const Hive& hive) {
   Store store;
   for (std::size_t i = 0; i < hive.Keys().size(); ++i) {
     const std::string path = hive.PathOf(i);
-    auto& [stored, values] = store[platform::posix::regedit4::FoldCase(path)];
+    auto& [stored, values] = store[platform::FoldCase(path)];
     stored = path;
     for (const Value& value : hive.Keys()[i].Values()) {
       values.emplace_back(value.name, static_cast<std::uint32_t>(value.type), value.data);

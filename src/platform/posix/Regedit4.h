@@ -18,7 +18,7 @@
 // it holds values. A key with neither values nor subkeys gets a section of its
 // own; one that only leads to deeper keys is implied by their sections, so a
 // deep path costs one line, not one line per level holding the whole path.
-// Key and value names match without regard to ASCII case and keep the case
+// Key and value names match without regard to letter case and keep the case
 // they were first written with.
 //
 // Limits as the Windows registry has them: at most 512 key names in a path
@@ -36,9 +36,6 @@
 #include "platform/Registry.h"
 
 namespace platform::posix::regedit4 {
-
-// Upper-cases ASCII letters only: the key for case-insensitive lookups.
-std::string FoldCase(std::string_view text);
 
 struct Value {
   std::string name;  // "" is the default value
