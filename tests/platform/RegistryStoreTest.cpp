@@ -236,6 +236,18 @@ TEST_F(RegistryStoreTest, NamesMatchInAnyCaseAndKeepTheirFirstCase) {
   EXPECT_EQ(Get("SoftWare\\TOVRA", "mOdE").second, "two\0"s);
 }
 
+// Letters of any alphabet: the locale values of one folder typed in two
+// letter cases are one value, as Windows keeps it.
+TEST_F(RegistryStoreTest, NamesBeyondAsciiMatchInAnyCase) {
+  const std::string folder = "c:\\\xC3\x93lom\\ruvodO.exe";   // c:\Ólom\ruvodO.exe
+  const std::string other = "C:\\\xC3\xB3LOM\\RUVODO.EXE";    // C:\óLOM\RUVODO.EXE
+  Set("Software\\\xC5\x90r", folder, RegType::Sz, "DLL\0"s);
+  Set("SOFTWARE\\\xC5\x91R", other, RegType::Sz, "dll\0"s);
+  EXPECT_EQ(ReadBytes(file_), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\\xC5\x90r]\r\n"
+                              "\"c:\\\\\xC3\x93lom\\\\ruvodO.exe\"=\"dll\"\r\n\r\n");
+  EXPECT_EQ(Get("software\\\xC5\x91r", other).second, "dll\0"s);
+}
+
 TEST_F(RegistryStoreTest, LocaleValueNameKeepsItsBackslashes) {
   Set(kLocales, kLocaleName, RegType::Sz, "DLL\0"s);
   Set(kLocales, "c:\\\\ruvodO.exe", RegType::Sz, "root\0"s);  // a drive-root target
