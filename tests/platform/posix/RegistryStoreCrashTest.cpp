@@ -19,7 +19,7 @@
 #include "platform/posix/Regedit4.h"
 #include "platform/posix/Registry.h"
 #include "platform/posix/UniqueFd.h"
-#include "support/TestSupport.h"
+#include "support/posix/PosixMachine.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ bool LockIsFree(const fs::path& lockFile) {
   return ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0;
 }
 
-class RegistryStoreCrashTest : public testing_support::MachineTest {};
+class RegistryStoreCrashTest : public testing_support::posix::PosixMachineTest {};
 
 TEST_F(RegistryStoreCrashTest, KilledWritersNeitherCorruptTheStoreNorLoseAcknowledgedValues) {
   constexpr int kKills = 300;

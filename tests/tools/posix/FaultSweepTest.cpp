@@ -25,7 +25,7 @@
 #include "platform/EmbeddedResources.h"
 #include "platform/posix/Host.h"
 #include "platform/posix/Regedit4.h"
-#include "support/TestSupport.h"
+#include "support/posix/PosixMachine.h"
 #include "tools/Exception.h"
 #include "tools/Installation.h"
 #include "tools/MyTools.h"
@@ -416,7 +416,7 @@ Outcome Observe(std::optional<tools::InstallStatus> status, const Listing& after
   return o;
 }
 
-class FaultSweepTest : public testing_support::MachineTest {};
+class FaultSweepTest : public testing_support::posix::PosixMachineTest {};
 
 TEST_F(FaultSweepTest, EveryCallOfAnInstallationFailedInTurnEndsAsPredicted) {
   const std::vector<Row> table = CallTable();
