@@ -38,6 +38,22 @@ CASES = [
      'Setup.rc line 5: not a NAME RCDATA "file" line: BAD RCDATA bad.bin'),
     ("duplicate", GOOD_LIST, GOOD_SCRIPT + 'file_lst RCDATA "a-b.txt"\n',
      "Setup.rc line 5: FILE_LST is already defined on line 3"),
+    # Full stops inside names are no way out of the folder.
+    ("dots_in_names", b"File.Lst\r\nsub\\a-b.txt\r\nv1..2\\a..b.txt\r\n1.0\r\n",
+     GOOD_SCRIPT + 'V1__2_A__B_TXT RCDATA "a-b.txt"\n', None),
+] + [
+    (name, b"file.lst\r\n" + line + b"\r\n1.0\r\n", GOOD_SCRIPT,
+     f'file.lst line 2: "{line.decode()}" would write outside the target folder: {why}')
+    for name, line, why in [
+        ("parent", b"..\\evil.dll", 'the component "..", which leads up'),
+        ("parent_deeper", b"sub\\..\\..\\evil.dll", 'the component ".."'),
+        ("parent_slash", b"sub/../../evil.dll", 'the component ".."'),
+        ("parent_trailing_dots", b"sub\\... \\evil.dll", 'the component "... "'),
+        ("drive", b"c:\\Windows\\evil.dll", "a drive"),
+        ("drive_relative", b"D:evil.dll", "a drive"),
+        ("leading_backslash", b"\\Windows\\evil.dll", "a leading backslash"),
+        ("unc", b"\\\\server\\share\\evil.dll", "a leading backslash"),
+    ]
 ]
 
 

@@ -54,10 +54,12 @@ class CheckError(Exception):
     """The payload is not fit to ship; the message lists every problem."""
 
 
-def upper_ascii(text):
-    # Resource names compare without regard to ASCII case only, as the
-    # lookup in the program does; other bytes stay as they are.
-    return "".join(chr(ord(c) - 32) if "a" <= c <= "z" else c for c in text)
+def upper_case(text):
+    # Resource names compare without regard to letter case, as the lookup in
+    # the program does: each letter of any alphabet maps to its one capital
+    # (a letter whose capital is two, such as "\u00df", stays); bytes that are
+    # no UTF-8 stay as they are.
+    return "".join(c.upper() if len(c.upper()) == 1 else c for c in text)
 
 
 def resource_name_of(listed):
@@ -91,7 +93,7 @@ def parse_script(path):
     for number, line in enumerate(text, 1):
         match = RESOURCE_LINE.match(line)
         if match:
-            entries.append((number, upper_ascii(match.group(1)), match.group(2)))
+            entries.append((number, upper_case(match.group(1)), match.group(2)))
         elif not IGNORED_LINE.match(line):
             problems.append(f'{script} line {number}: not a NAME RCDATA "file" line: {line.strip()}')
     seen = {}
@@ -133,7 +135,24 @@ def check(script_path, search):
         problems += check_list(resolved[LIST_RESOURCE], names, script)
     if problems:
         raise CheckError("\n".join(problems))
-    return sorted(resolved.items(), key=lambda item: item[0].encode("latin-1"))
+    return sorted(resolved.items(), key=lambda item: item[0].encode("utf-8", "surrogateescape"))
+
+
+def escape_of(listed):
+    """Why a listed file would land outside the target folder, or None.
+
+    The unpacking joins the line to the folder and a backslash, and Windows
+    reads "/" as "\\" too. Windows drops trailing dots and blanks from a
+    name, so ". ." and "..." count as ".." as well.
+    """
+    if listed[:1] in ("\\", "/"):
+        return "a leading backslash, which names the root of the drive"
+    if len(listed) >= 2 and listed[1] == ":" and listed[0].isascii() and listed[0].isalpha():
+        return "a drive"
+    for part in re.split(r"[\\/]", listed):
+        if ".." in part and not part.strip(". "):
+            return f'the component "{part}", which leads up out of the folder'
+    return None
 
 
 def check_list(list_path, names, script):
@@ -143,10 +162,14 @@ def check_list(list_path, names, script):
     problems = []
     # Every line but the last names a file; the last is the edition version.
     for number, raw in enumerate(lines[:-1], 1):
-        listed = raw.decode("latin-1")
-        derived = upper_ascii(resource_name_of(listed))
+        listed = raw.decode("utf-8", "surrogateescape")
+        derived = upper_case(resource_name_of(listed))
+        escape = escape_of(listed)
         if not listed:
             problems.append(f"{list_name} line {number} is empty, which names no resource")
+        elif escape:
+            problems.append(f'{list_name} line {number}: "{listed}" would write outside the target '
+                            f"folder: {escape}")
         elif derived not in names:
             problems.append(f'{list_name} line {number}: "{listed}" derives to {derived}, '
                             f"which {script} does not define")

@@ -142,7 +142,7 @@ std::string TitleFromModuleFileName(const std::string& moduleFileName) {
   const std::size_t slash = moduleFileName.find_last_of("\\/");
   std::string name = slash == std::string::npos ? moduleFileName : moduleFileName.substr(slash + 1);
   name = name.substr(0, name.find('.'));
-  if (name.size() > 1) name = name.front() + platform::LowerCase(std::string_view(name).substr(1));
+  name = platform::LowerCaseAfterFirst(name);
   return name;
 }
 

@@ -9,14 +9,14 @@
 //   tovra_resource_index   record[count] sorted by name, byte order
 //
 //   record (EmbeddedResourceRecord, three machine words):
-//     name   const char*            resource name in ASCII capitals, NUL-ended
+//     name   const char*            resource name in capitals, NUL-ended
 //                                   ("FILE_LST", "RUVODO_EXE"), unique
 //     data   const unsigned char*   first byte of the block, 16-byte aligned,
 //                                   the file's bytes unchanged (no header,
 //                                   no compression, no trailing NUL)
 //     size   size_t                 byte count of the block, may be 0
 //
-// Lookup upper-cases the asked name (ASCII letters only) and searches the
+// Lookup upper-cases the asked name (platform::UpperCase) and searches the
 // index by halves, so it costs O(log n) and touches no block.
 #pragma once
 #include <cstddef>

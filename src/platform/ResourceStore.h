@@ -1,5 +1,5 @@
 // Named read-only byte blocks carried inside the program (module resources of
-// type RT_RCDATA on Windows). Names compare without regard to ASCII case.
+// type RT_RCDATA on Windows). Names compare without regard to letter case.
 #pragma once
 #include <cstddef>
 #include <cstdint>

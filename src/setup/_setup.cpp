@@ -1,15 +1,28 @@
 // The program's entry: the host of this machine with the resources carried
 // inside this executable, then the wizard from start-up to the end of its
 // message loop.
+#include <iostream>
+#include <optional>
+
 #include "gui/Forms.h"
 #include "platform/MakeHost.h"
 #include "wizard/Startup.h"
 
 int main(int, char** argv) {
-  platform::Host host = platform::MakeHost();
   // The program reads no command line; the toolkit gets the program's name only.
   int toolkitArgc = 1;
   char* toolkitArgv[] = {argv[0], nullptr};
   gui::TApplication application(toolkitArgc, toolkitArgv);
-  return wizard::RunSetup(application, host);
+  // A machine that cannot be set up ends start-up here, in a message that
+  // names the folder and the reason, rather than in paths not found later.
+  std::optional<platform::Host> host;
+  try {
+    host = platform::MakeHost();
+  } catch (const std::exception& error) {
+    std::cerr << argv[0] << ": " << error.what() << "\n";
+    application.Initialize(argv[0]);
+    application.ShowException(error.what());
+    return 1;
+  }
+  return wizard::RunSetup(application, *host);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,37 @@ TEST(CaseFold, LettersMeetAndEverythingElseStaysApart) {
   // The neighbours of the letters: "@"/"`" and "["/"{" differ by the same
   // bit as a letter's two cases, yet are not letters.
   EXPECT_FALSE(EqualsIgnoreCase("@[", "`{"));
-  EXPECT_EQ(FoldCase("`{\xC5\x82"), "`{\xC5\x82");
+  EXPECT_EQ(FoldCase("`{"), "`{");
+}
+
+// Every alphabet, not only A to Z, one character to one character, whatever
+// locale the user has set.
+TEST(CaseFold, LettersBeyondAsciiMeetTheirOtherCase) {
+  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  struct Case {
+    const char* lower;
+    const char* upper;
+  };
+  const Case cases[] = {
+      {"ólom", "ÓLOM"},    // Hungarian
+      {"őrű", "ŐRŰ"},      // double acute
+      {"łódź", "ŁÓDŹ"},    // Polish
+      {"αβγ", "ΑΒΓ"},      // Greek
+      {"жук", "ЖУК"},      // Cyrillic
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::UpperCase(c.lower), c.upper) << c.lower;
+    EXPECT_EQ(platform::LowerCase(c.upper), c.lower) << c.upper;
+    EXPECT_TRUE(EqualsIgnoreCase(c.lower, c.upper)) << c.lower;
+  }
+  // No capital of one character: stays. Not a letter, or no UTF-8: stays.
+  EXPECT_EQ(platform::UpperCase("straße"), "STRAßE");
+  EXPECT_EQ(FoldCase("€1 \xFF" "a\xC3"), "€1 \xFF" "A\xC3");
+  EXPECT_FALSE(EqualsIgnoreCase("ó", "ö"));
+  std::vector<std::string> names = {"ób", "Óa", "z"};
+  std::sort(names.begin(), names.end(), LessIgnoreCase);
+  // Sorted together, and as signed bytes before ASCII, as the ASCII rule has it.
+  EXPECT_EQ(names, (std::vector<std::string>{"Óa", "ób", "z"}));
 }
 
 TEST(CaseFold, OrdersByTheLowerCaseForm) {

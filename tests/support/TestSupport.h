@@ -27,7 +27,7 @@ std::vector<std::string> HostNames(const std::filesystem::path& folder);
 // The message of the tools::Exception a call throws, or "<nothing thrown>".
 std::string ThrownMessage(const std::function<void()>& call);
 
-// Named byte blocks held in memory; lookup ignores ASCII case, as the
+// Named byte blocks held in memory; lookup ignores letter case, as the
 // embedded store's does.
 class MemoryResourceStore : public platform::ResourceStore {
  public:

@@ -157,6 +157,9 @@ TEST(GuiRulesTest, ApplicationTitleIsTheNameCutAtItsFirstFullStopLowerCasedAfter
       {"z:\\home\\me\\setup", "setup"},       {"c:\\my.dir\\INSTALL.EXE", "Install"},
       {"SETUP", "Setup"},                     {"c:\\x\\.hidden", ""},
       {"z:\\opt\\MixedCase.Tool.exe", "Mixedcase"},
+      // Every letter, not only A to Z; a first letter beyond ASCII stays whole.
+      {"c:\\x\\INSTALÁCIÓ.EXE", "Instaláció"},
+      {"c:\\x\\ÁRVÍZ.exe", "Árvíz"},
   };
   for (const auto& [path, title] : cases) EXPECT_EQ(TitleFromModuleFileName(path), title) << path;
 }

@@ -1,6 +1,6 @@
 // The Windows file system stood in by a machine root on the host: drive c:
 // is <root>/drive_c, z: the host's "/". Names compare without regard to
-// ASCII case and keep the case they were made with; the read-only attribute
+// letter case and keep the case they were made with; the read-only attribute
 // is a missing owner-write bit and binds root as well.
 #pragma once
 #include <sys/stat.h>

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/posix/FileSystem.h"
@@ -45,6 +46,28 @@ void MakeFolders(FileSystem& files, const std::string& windowsPath) {
   }
 }
 
+// The root and its drive c: as folders, or an error that names the root and
+// says why: a later step would only report paths not found.
+void MakeRootFolders(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  std::error_code ec, statusError;
+  const fs::path driveC = root / "drive_c";
+  fs::create_directories(driveC, ec);
+  if (fs::is_directory(driveC, statusError)) return;
+  std::string reason = ec ? ec.message() : "it is not a folder";
+  // A file where a folder must be: say which, the message of ENOTDIR or
+  // EEXIST alone does not.
+  for (fs::path level = driveC; level.has_relative_path(); level = level.parent_path()) {
+    const fs::file_status status = fs::symlink_status(level, statusError);
+    if (fs::exists(status) && !fs::is_directory(fs::status(level, statusError))) {
+      reason = "a file stands in the place of the folder " + level.string();
+      break;
+    }
+  }
+  throw std::runtime_error("Cannot make the folder of the Windows machine " + root.string() +
+                           ": " + reason);
+}
+
 }  // namespace
 
 std::filesystem::path DefaultMachineRoot() {
@@ -55,8 +78,7 @@ std::filesystem::path DefaultMachineRoot() {
 }
 
 void PrepareMachineRoot(const std::filesystem::path& root) {
-  std::error_code ec;
-  std::filesystem::create_directories(root / "drive_c", ec);
+  MakeRootFolders(root);
   PosixFileSystem files(root);
   const std::string profile = "c:\\users\\" + LoginName();
   const std::string desktop = profile + "\\Desktop";

@@ -15,12 +15,15 @@ std::filesystem::path DefaultMachineRoot();
 
 // Makes the root and the folders a Windows user has (c:\windows\system32,
 // the desktop and Start-menu folders) when they are missing, and seeds the
-// shell-folder values in the registry store at first use.
+// shell-folder values in the registry store at first use. Throws
+// std::runtime_error naming the root and the reason when the root or its
+// drive c: cannot be made (a read-only home, a file in their place).
 void PrepareMachineRoot(const std::filesystem::path& root);
 
 // The host with the port's file system, registry store, shell links and
-// system queries on `root`. The resources are the caller's: main passes the
-// store embedded in the executable, a test the one it wants.
+// system queries on `root`, prepared first (and throwing as that does). The
+// resources are the caller's: main passes the store embedded in the
+// executable, a test the one it wants.
 Host MakeHost(const std::filesystem::path& root, std::unique_ptr<ResourceStore> resources);
 
 // The host path a Windows path names on this machine root (for tests and

@@ -16,9 +16,11 @@ namespace {
 
 constexpr std::size_t kMaxKeptListings = 16;
 
-bool HasAsciiLetter(const std::string& name) {
+// Whether the name may be spelt in another letter case: an ASCII letter,
+// or any byte of a character beyond ASCII (most alphabets have cases).
+bool MayHaveOtherCase(const std::string& name) {
   return std::any_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
   });
 }
 
@@ -69,7 +71,7 @@ std::optional<NameIndex::Listing> NameIndex::ReadListing(const std::string& fold
 std::optional<std::string> NameIndex::Find(const std::string& folder, const std::string& name) {
   struct stat st {};
   if (::lstat(JoinHost(folder, name).c_str(), &st) == 0) return name;
-  if (!HasAsciiLetter(name)) return std::nullopt;
+  if (!MayHaveOtherCase(name)) return std::nullopt;
   auto stamp = StampOf(folder);
   if (!stamp) return std::nullopt;
   return LookUp(folder, name, *stamp);
@@ -78,7 +80,7 @@ std::optional<std::string> NameIndex::Find(const std::string& folder, const std:
 std::optional<std::string> NameIndex::FindOtherCase(const std::string& folder,
                                                     const std::string& name,
                                                     const struct stat& folderInfo) {
-  if (!HasAsciiLetter(name)) return std::nullopt;
+  if (!MayHaveOtherCase(name)) return std::nullopt;
   return LookUp(folder, name, StampFrom(folderInfo));
 }
 

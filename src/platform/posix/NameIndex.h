@@ -1,4 +1,4 @@
-// Finding a name in a host folder without regard to ASCII letter case.
+// Finding a name in a host folder without regard to letter case.
 //
 // The exact name is tried first with one lstat, which is the whole cost for
 // a name that exists as written. Only a miss reads the folder. A large

@@ -63,6 +63,19 @@ std::uint32_t DwordOf(std::string_view bytes) {
   return number;
 }
 
+// Calls `visit` with each name of a key path, outermost first; "" has none.
+// Stops at the first call that returns false, and tells whether none did.
+template <typename Visit>
+bool ForEachName(std::string_view path, Visit visit) {
+  if (path.empty()) return true;
+  while (true) {
+    const std::size_t cut = std::min(path.find('\\'), path.size());
+    if (!visit(path.substr(0, cut))) return false;
+    if (cut == path.size()) return true;
+    path.remove_prefix(cut + 1);
+  }
+}
+
 // ---- reading ---------------------------------------------------------------
 
 // Hands out logical lines: CR LF or LF ends a line, and a line ending in "\"
@@ -199,8 +212,7 @@ std::optional<std::string> ParseSectionName(std::string_view inner) {
 
 bool ParseBody(LineReader& lines, Hive& hive) {
   std::string line;
-  std::string current;  // path of the section the values belong to
-  bool inSection = false;
+  Key* current = nullptr;  // the section the values belong to
   while (lines.Next(line)) {
     std::string_view text = TrimBlanks(line);
     if (text.empty() || text.front() == ';') continue;
@@ -208,14 +220,13 @@ bool ParseBody(LineReader& lines, Hive& hive) {
       if (text.back() != ']') return false;
       auto path = ParseSectionName(text.substr(1, text.size() - 2));
       if (!path) return false;
-      current = hive.Ensure(*path).Path();
-      inSection = true;
+      current = &hive.Ensure(*path);
       continue;
     }
-    if (!inSection || (text.front() != '"' && text.front() != '@')) return false;
+    if (current == nullptr || (text.front() != '"' && text.front() != '@')) return false;
     auto value = ParseValueLine(text);
     if (!value) return false;
-    hive.Find(current)->Set(value->name, value->type, std::move(value->data));
+    current->Set(value->name, value->type, std::move(value->data));
   }
   return true;
 }
@@ -297,13 +308,35 @@ void Key::Set(const std::string& name, RegType type, std::string data) {
 }
 
 Hive::Hive() {
-  keys_.emplace_back(std::string());
-  index_.emplace(std::string(), 0);
+  keys_.emplace_back(std::string(), Key::kNoParent);
+  children_.emplace_back();
+}
+
+std::string Hive::PathOf(std::size_t index) const {
+  std::vector<const std::string*> names;
+  std::size_t length = 0;
+  for (; index != 0; index = keys_[index].Parent()) {
+    names.push_back(&keys_[index].Name());
+    length += keys_[index].Name().size() + 1;
+  }
+  std::string path;
+  path.reserve(length);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!path.empty()) path.push_back('\\');
+    path.append(**it);
+  }
+  return path;
 }
 
 const Key* Hive::Find(std::string_view path) const {
-  auto it = index_.find(FoldCase(path));
-  return it == index_.end() ? nullptr : &keys_[it->second];
+  std::size_t index = 0;
+  bool found = ForEachName(path, [&](std::string_view name) {
+    auto it = children_[index].find(FoldCase(name));
+    if (it == children_[index].end()) return false;
+    index = it->second;
+    return true;
+  });
+  return found ? &keys_[index] : nullptr;
 }
 
 Key* Hive::Find(std::string_view path) {
@@ -311,29 +344,28 @@ Key* Hive::Find(std::string_view path) {
 }
 
 Key& Hive::Ensure(std::string_view path) {
-  std::string folded = FoldCase(path);
-  if (auto it = index_.find(folded); it != index_.end()) return keys_[it->second];
-  std::size_t cut = path.rfind('\\');
-  std::string stored(path);
-  if (cut != std::string_view::npos) {
-    // A child spells its parents as they were first written.
-    stored = Ensure(path.substr(0, cut)).Path() + std::string(path.substr(cut));
-  }
-  index_.emplace(std::move(folded), keys_.size());
-  return keys_.emplace_back(std::move(stored));
+  std::size_t index = 0;
+  ForEachName(path, [&](std::string_view name) {
+    auto [it, added] = children_[index].try_emplace(FoldCase(name), keys_.size());
+    if (added) {
+      // A new key keeps the case it is given; its parents keep theirs.
+      keys_.emplace_back(std::string(name), index);
+      children_.emplace_back();
+    }
+    index = it->second;
+    return true;
+  });
+  return keys_[index];
 }
 
 bool IsValidKeyPath(std::string_view path) {
-  if (path.empty()) return true;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t end = std::min(path.find('\\', start), path.size());
-    if (end == start) return false;
-    start = end + 1;
-    if (end == path.size()) break;
-  }
-  return std::none_of(path.begin(), path.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  std::size_t depth = 0;
+  return ForEachName(path, [&depth](std::string_view name) {
+    return !name.empty() && name.size() <= kMaxKeyNameLength && ++depth <= kMaxKeyDepth &&
+           std::none_of(name.begin(), name.end(), [](char c) {
+             return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+           });
+  });
 }
 
 bool IsValidValueName(std::string_view name) {
@@ -352,10 +384,13 @@ std::optional<Hive> Parse(std::string_view text) {
 std::string Format(const Hive& hive) {
   std::string out(kHeader);
   out.append(kLineEnd);
-  for (const Key& key : hive.Keys()) {
-    if (key.Path().empty() && key.Values().empty()) continue;
+  const auto& keys = hive.Keys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const Key& key = keys[i];
+    const bool implied = i == 0 || hive.HasSubkeys(i);  // the root, or a deeper section makes it
+    if (key.Values().empty() && implied) continue;
     out.append(kLineEnd).append("[").append(kHiveName);
-    if (!key.Path().empty()) out.append("\\").append(key.Path());
+    if (i != 0) out.append("\\").append(hive.PathOf(i));
     out.append("]").append(kLineEnd);
     for (const Value& value : key.Values()) AppendValue(out, value);
   }

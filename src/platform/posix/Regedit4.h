@@ -15,8 +15,15 @@
 //     02,03                                in "\"; the next line's indent is skipped
 //   ; comment                              ignored, as are blank lines
 // The hive's root is the section [HKEY_CURRENT_USER]; it is written only when
-// it holds values. Key and value names match without regard to letter case and
-// keep the case they were first written with.
+// it holds values. A key with neither values nor subkeys gets a section of its
+// own; one that only leads to deeper keys is implied by their sections, so a
+// deep path costs one line, not one line per level holding the whole path.
+// Key and value names match without regard to letter case and keep the case
+// they were first written with.
+//
+// Limits as the Windows registry has them: at most 512 key names in a path
+// and 255 characters in one name. A store file with a longer path does not
+// parse.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -36,11 +43,19 @@ struct Value {
   std::string data;  // the stored bytes, a REG_SZ's NUL included
 };
 
+constexpr std::size_t kMaxKeyDepth = 512;
+constexpr std::size_t kMaxKeyNameLength = 255;
+
 class Key {
  public:
-  explicit Key(std::string path) : path_(std::move(path)) {}
+  static constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
 
-  const std::string& Path() const { return path_; }
+  Key(std::string name, std::size_t parent) : name_(std::move(name)), parent_(parent) {}
+
+  // The name as first written; "" for the hive's root.
+  const std::string& Name() const { return name_; }
+  // The index of the parent in Hive::Keys(), kNoParent for the root.
+  std::size_t Parent() const { return parent_; }
   const std::vector<Value>& Values() const { return values_; }
   const Value* Find(std::string_view name) const;
   // Creates the value, or replaces the type and data of the one that
@@ -48,7 +63,8 @@ class Key {
   void Set(const std::string& name, RegType type, std::string data);
 
  private:
-  std::string path_;  // "" for the hive's root
+  std::string name_;
+  std::size_t parent_;
   std::vector<Value> values_;
   std::unordered_map<std::string, std::size_t> index_;  // folded name -> values_
 };
@@ -58,19 +74,26 @@ class Hive {
   Hive();
 
   const std::vector<Key>& Keys() const { return keys_; }
+  // The key's path from the root, each name in the case first written.
+  std::string PathOf(std::size_t index) const;
+  bool HasSubkeys(std::size_t index) const { return !children_[index].empty(); }
   const Key* Find(std::string_view path) const;
   Key* Find(std::string_view path);
   // The key at `path` ("a\b\c", no empty names), made with every missing key
-  // above it, outermost first.
+  // above it, outermost first. The reference lasts until the next Ensure.
   Key& Ensure(std::string_view path);
 
  private:
-  std::vector<Key> keys_;  // keys_[0] is the root; parents precede children
-  std::unordered_map<std::string, std::size_t> index_;  // folded path -> keys_
+  // keys_[0] is the root; parents precede children. children_[i] maps the
+  // folded names of key i's subkeys to their indexes: a lookup walks the
+  // path one name at a time, so nothing grows with the square of its depth.
+  std::vector<Key> keys_;
+  std::vector<std::unordered_map<std::string, std::size_t>> children_;
 };
 
-// True when `path` names a key: "" (the root), or names joined by "\" none
-// of which is empty or holds a control character (a section line cannot).
+// True when `path` names a key: "" (the root), or at most kMaxKeyDepth names
+// joined by "\", none of which is empty, longer than kMaxKeyNameLength or
+// holds a control character (a section line cannot).
 bool IsValidKeyPath(std::string_view path);
 // True when a value of this name can be written: no CR, LF or NUL.
 bool IsValidValueName(std::string_view name);

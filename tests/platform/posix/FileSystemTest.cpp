@@ -41,6 +41,32 @@ using testing_support::HostNames;
 using testing_support::Names;
 using testing_support::WriteBytes;
 
+// Letters beyond A to Z too: a folder made as c:\Ólom is c:\ólom, and so
+// are the names below it, however large the folder (its kept listing).
+TEST_F(FileSystemTest, NamesBeyondAsciiAreFoundInAnotherCase) {
+  const std::string made = "c:\\\xC3\x93lom";         // c:\Ólom
+  const std::string other = "c:\\\xC3\xB3LOM";        // c:\óLOM
+  ASSERT_EQ(files().CreateFolder(made), kErrorSuccess);
+  EXPECT_TRUE(files().DirectoryExists(other));
+  EXPECT_EQ(files().CreateFolder(other), kErrorAlreadyExists);
+  ASSERT_EQ(Write(other + "\\\xC5\x90R.txt", "first"), kErrorSuccess);  // ŐR.txt
+  ASSERT_EQ(Write(made + "\\\xC5\x91r.TXT", "second"), kErrorSuccess);   // őr.TXT
+  const Names top = HostNames(DriveC());
+  EXPECT_EQ(std::count(top.begin(), top.end(), "\xC3\x93lom"), 1);
+  EXPECT_EQ(std::count(top.begin(), top.end(), "\xC3\xB3LOM"), 0);
+  EXPECT_EQ(HostNames(DriveC() / "\xC3\x93lom"), Names{"\xC5\x90R.txt"});
+  EXPECT_EQ(HostRead(DriveC() / "\xC3\x93lom" / "\xC5\x90R.txt"), "second");
+  EXPECT_EQ(files().RenameFile(made + "\\x", other + "\\\xC5\x91R.txt"), kErrorFileNotFound);
+  EXPECT_EQ(Write(made + "\\x", "x"), kErrorSuccess);
+  EXPECT_EQ(files().RenameFile(made + "\\x", other + "\\\xC5\x91R.txt"), kErrorAlreadyExists);
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_EQ(Write(made + "\\\xC3\x89" + std::to_string(i), "x"), kErrorSuccess);  // É<i>
+  }
+  EXPECT_TRUE(files().FileExists(other + "\\\xC3\xA9" "299"));  // é299
+  EXPECT_EQ(files().RemoveFile(other + "\\\xC3\xA9" "7"), kErrorSuccess);
+  EXPECT_FALSE(fs::exists(DriveC() / "\xC3\x93lom" / "\xC3\x89" "7"));
+}
+
 // Outside drive_c the current drive is z:, so a rooted path lands there.
 TEST_F(FileSystemTest, RootedAndRelativePathsOutsideDriveCAreOnDriveZ) {
   fs::current_path(Root());

@@ -1,12 +1,16 @@
 // The POSIX host: where the machine root lies, what a fresh root holds, and
 // how Windows paths map onto it.
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/EmbeddedResources.h"
 #include "platform/posix/Host.h"
@@ -103,6 +107,59 @@ TEST_F(HostTest, PreparingAgainReusesFoldersInAnyCase) {
   EXPECT_EQ(top, (std::vector<std::string>{"Users", "windows"}));
   EXPECT_FALSE(fs::exists(c / "Users" / Login() / "Desktop"));
   EXPECT_TRUE(fs::is_directory(c / "Users" / Login() / "DESKTOP"));
+}
+
+// The message of the error that making a host on `root` throws.
+std::string MakeHostError(const fs::path& root) {
+  try {
+    posix::MakeHost(root, nullptr);
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return "<nothing thrown>";
+}
+
+TEST_F(HostTest, FileInThePlaceOfTheRootStopsWithTheFolderNamed) {
+  std::ofstream(root_ / "file") << "x";
+  fs::create_directory(root_ / "machine");
+  std::ofstream(root_ / "machine" / "drive_c") << "x";
+  struct Case {
+    fs::path root;
+    fs::path file;
+  };
+  for (const Case& c : {Case{root_ / "file", root_ / "file"},
+                        Case{root_ / "file" / "tovra-setup", root_ / "file"},
+                        Case{root_ / "machine", root_ / "machine" / "drive_c"}}) {
+    EXPECT_EQ(MakeHostError(c.root), "Cannot make the folder of the Windows machine " +
+                                         c.root.string() + ": a file stands in the place of the folder " +
+                                         c.file.string());
+  }
+  EXPECT_EQ(testing_support::ReadBytes(root_ / "file"), "x");
+}
+
+// A home the user cannot write to. Root writes anywhere, so the making runs
+// in a child that gives up root for nobody first.
+TEST_F(HostTest, ReadOnlyHomeStopsWithTheFolderAndTheReason) {
+  const fs::path home = root_ / "home";
+  fs::create_directory(home);
+  fs::permissions(root_, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(home, fs::perms::owner_write, fs::perm_options::remove);
+  const fs::path machine = home / ".local" / "share" / "tovra-setup";
+  const std::string expected = "Cannot make the folder of the Windows machine " + machine.string() +
+                               ": Permission denied";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (getuid() == 0 && setuid(65534) != 0) _exit(2);
+    const std::string message = MakeHostError(machine);
+    if (message != expected) std::fprintf(stderr, "thrown: %s\n", message.c_str());
+    _exit(message == expected ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ", expected: " << expected;
+  EXPECT_FALSE(fs::exists(home / ".local"));
+  fs::permissions(home, fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(HostTest, HostPathOfResolvesLikeTheFileSystem) {

@@ -37,6 +37,13 @@ using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 using testing_support::HostNames;
 
+// `depth` names joined by backslashes.
+std::string KeyPath(std::size_t depth, const std::string& name) {
+  std::string path = name;
+  for (std::size_t i = 1; i < depth; ++i) path += "\\" + name;
+  return path;
+}
+
 class RegistryStoreTest : public PosixMachineTest {
  protected:
   void SetUp() override {
@@ -100,11 +107,8 @@ TEST_F(RegistryStoreTest, CreateKeyMakesEveryMissingKeyAndOpenKeyNeverCreates) {
     EXPECT_EQ(Open(path, RegAccess::AllAccess), platform::kErrorSuccess) << path;
   }
   std::string before = ReadBytes(file_);
-  EXPECT_EQ(before,
-            "REGEDIT4\r\n\r\n"
-            "[HKEY_CURRENT_USER\\Software]\r\n\r\n"
-            "[HKEY_CURRENT_USER\\Software\\Tovra]\r\n\r\n"
-            "[HKEY_CURRENT_USER\\Software\\Tovra\\VANTIRA]\r\n\r\n");
+  // The parents are implied by their child's section.
+  EXPECT_EQ(before, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tovra\\VANTIRA]\r\n\r\n");
   EXPECT_EQ(Open("Software\\Tovra\\VANTIRA\\RuvodO"), platform::kErrorFileNotFound);
   EXPECT_EQ(Open("Other"), platform::kErrorFileNotFound);
   EXPECT_EQ(ReadBytes(file_), before);
@@ -119,6 +123,53 @@ TEST_F(RegistryStoreTest, KeyPathsWithEmptyOrControlNamesAreRefused) {
     EXPECT_EQ(Open(path), platform::kErrorInvalidParameter) << path;
   }
   EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(RegistryStoreTest, KeyPathsBeyondTheRegistrysLimitsAreRefused) {
+  const std::string longName(255, 'n');
+  for (const std::string& path : {KeyPath(512, "k"), "A\\" + longName, KeyPath(512, longName)}) {
+    RegKey key = Create(path);
+    EXPECT_EQ(Open(path), platform::kErrorSuccess);
+  }
+  const std::string before = ReadBytes(file_);
+  for (const std::string& path : {KeyPath(513, "k"), "A\\" + longName + "n", KeyPath(600, longName)}) {
+    RegKey key;
+    EXPECT_EQ(store_->CreateKey(path, RegAccess::AllAccess, key), platform::kErrorInvalidParameter);
+    EXPECT_EQ(Open(path), platform::kErrorInvalidParameter);
+  }
+  EXPECT_EQ(ReadBytes(file_), before);
+}
+
+// A path is one section line however deep it is: the keys above it are
+// implied, not written out each with its own whole path.
+TEST_F(RegistryStoreTest, DeepStoreIsWrittenBackInOneSectionPerLeaf) {
+  const std::string deepest = KeyPath(512, "Level");
+  Set(deepest, "v", RegType::Sz, "deep\0"s);
+  Set(KeyPath(300, "Level") + "\\Side", "w", RegType::Sz, "side\0"s);
+  const std::string text = ReadBytes(file_);
+  EXPECT_LT(text.size(), 2 * (deepest.size() + 300 * 6 + 200));
+  EXPECT_EQ(Get(deepest, "v").second, "deep\0"s);
+  EXPECT_EQ(Get(KeyPath(300, "level") + "\\side", "W").second, "side\0"s);
+  EXPECT_EQ(Open(KeyPath(511, "LEVEL")), platform::kErrorSuccess);
+
+  // The same store at the largest names the limits allow stays linear too.
+  const std::string widest = KeyPath(512, std::string(255, 'w'));
+  Set(widest, "v", RegType::Sz, "wide\0"s);
+  EXPECT_LT(ReadBytes(file_).size(), 2 * (widest.size() + text.size()));
+}
+
+// Far past the limit, a store is refused as a whole and left as it is;
+// reading it neither recurses per level nor builds a path per level.
+TEST_F(RegistryStoreTest, StoreTensOfThousandsOfLevelsDeepIsLeftUntouched) {
+  for (std::size_t depth : {10000u, 30000u}) {
+    const std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + KeyPath(depth, "k") +
+                             "]\r\n\"v\"=\"x\"\r\n\r\n";
+    WriteBytes(file_, text);
+    RegKey key;
+    EXPECT_EQ(store_->CreateKey("A", RegAccess::AllAccess, key), platform::kErrorBadRegistryDatabase);
+    EXPECT_EQ(store_->OpenKey("", RegAccess::Read, key), platform::kErrorBadRegistryDatabase);
+    EXPECT_EQ(ReadBytes(file_), text);
+  }
 }
 
 // How the text holds each kind of value; that each reads back as written
@@ -164,12 +215,23 @@ TEST_F(RegistryStoreTest, NamesMatchInAnyCaseAndKeepTheirFirstCase) {
   Set("software\\tovra", "mode", RegType::Sz, "two\0"s);
   EXPECT_EQ(ReadBytes(file_),
             "REGEDIT4\r\n\r\n"
-            "[HKEY_CURRENT_USER\\Software]\r\n\r\n"
             "[HKEY_CURRENT_USER\\Software\\Tovra]\r\n"
             "\"Mode\"=\"two\"\r\n\r\n"
             "[HKEY_CURRENT_USER\\Software\\Tovra\\Sub]\r\n"
             "\"MODE\"=dword:00000001\r\n\r\n");
   EXPECT_EQ(Get("SoftWare\\TOVRA", "mOdE").second, "two\0"s);
+}
+
+// Letters of any alphabet: the locale values of one folder typed in two
+// letter cases are one value, as Windows keeps it.
+TEST_F(RegistryStoreTest, NamesBeyondAsciiMatchInAnyCase) {
+  const std::string folder = "c:\\\xC3\x93lom\\ruvodO.exe";   // c:\Ólom\ruvodO.exe
+  const std::string other = "C:\\\xC3\xB3LOM\\RUVODO.EXE";    // C:\óLOM\RUVODO.EXE
+  Set("Software\\\xC5\x90r", folder, RegType::Sz, "DLL\0"s);
+  Set("SOFTWARE\\\xC5\x91R", other, RegType::Sz, "dll\0"s);
+  EXPECT_EQ(ReadBytes(file_), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\\xC5\x90r]\r\n"
+                              "\"c:\\\\\xC3\x93lom\\\\ruvodO.exe\"=\"dll\"\r\n\r\n");
+  EXPECT_EQ(Get("software\\\xC5\x91r", other).second, "dll\0"s);
 }
 
 TEST_F(RegistryStoreTest, LocaleValueNameKeepsItsBackslashes) {
@@ -242,7 +304,6 @@ TEST_F(RegistryStoreTest, ReadsTextThatRegeditWouldImportWithLfLinesAndComments)
             "REGEDIT4\r\n\r\n"
             "[HKEY_CURRENT_USER]\r\n\"Top\"=hex(2):41,00\r\n\r\n"
             "[HKEY_CURRENT_USER\\Software]\r\n\"New\"=\"n\"\r\n\r\n"
-            "[HKEY_CURRENT_USER\\Software\\Tovra]\r\n\r\n"
             "[HKEY_CURRENT_USER\\Software\\Tovra\\VANTIRA]\r\n"
             "\"Path\"=\"c:\\\\Tovra\"\r\n@=\"d\"\r\n\"Count\"=dword:0000002a\r\n"
             "\"Blob\"=hex:01,02,03\r\n\r\n");
@@ -269,6 +330,8 @@ TEST_F(RegistryStoreTest, StoreThatCannotBeParsedIsNeverOverwritten) {
       "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"v\"=hex(7:00\r\n",
       "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\nv=\"unquoted name\"\r\n",
       "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"x\"\r\n\x00\x01\x02\xff"s,
+      "REGEDIT4\r\n[HKEY_CURRENT_USER\\" + KeyPath(513, "k") + "]\r\n",
+      "REGEDIT4\r\n[HKEY_CURRENT_USER\\A\\" + std::string(256, 'n') + "]\r\n",
   };
   RegKey opened = Create("A");  // opened while the store was still sound
   for (const auto& text : broken) {

@@ -1,0 +1,497 @@
+// Every platform call of one installation failed in turn. A host wraps the
+// real port and fails its n-th file write, folder creation, deletion,
+// rename, registry creation, open or write, or link save. One installation
+// as the wizard makes it (the target folder made when missing, the run,
+// both shortcuts after a success) is repeated on a fresh machine for every
+// n over all the calls it makes. The outcome of each n is predicted from
+// the table of calls below and the rules of the run, not by running twice;
+// the machine is listed before and after, and nothing may change outside
+// the target folder, the places of the links and the locale value.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/AnsiText.h"
+#include "platform/CaseFold.h"
+#include "platform/EmbeddedResources.h"
+#include "platform/posix/Host.h"
+#include "platform/posix/Regedit4.h"
+#include "support/posix/PosixMachine.h"
+#include "tools/Exception.h"
+#include "tools/Installation.h"
+#include "tools/MyTools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+// ---- the host that fails its n-th call -----------------------------------
+
+enum class Call { CreateFolder, WriteFile, RemoveFile, RenameFile, CreateKey, OpenKey, SetValue, SaveLink };
+
+const char* NameOf(Call call) {
+  static const char* const names[] = {"CreateFolder", "WriteFile", "RemoveFile", "RenameFile",
+                                      "CreateKey",    "OpenKey",   "SetValue",   "SaveLink"};
+  return names[static_cast<int>(call)];
+}
+
+struct Recorded {
+  Call call;
+  std::string path;  // the Windows path, key path or value name the call names
+  bool operator==(const Recorded&) const = default;
+};
+
+// Counts the calls that may fail and says which one does.
+class FaultPlan {
+ public:
+  explicit FaultPlan(std::size_t failAt) : failAt_(failAt) {}
+  bool Fails(Call call, const std::string& path) {
+    calls_.push_back({call, path});
+    return calls_.size() == failAt_;
+  }
+  const std::vector<Recorded>& Calls() const { return calls_; }
+
+ private:
+  std::size_t failAt_;  // 1-based; 0 fails none
+  std::vector<Recorded> calls_;
+};
+
+class FaultyFiles : public FileSystem {
+ public:
+  FaultyFiles(FileSystem& real, FaultPlan& plan) : real_(real), plan_(plan) {}
+  bool DirectoryExists(const std::string& p) const override { return real_.DirectoryExists(p); }
+  bool FileExists(const std::string& p) const override { return real_.FileExists(p); }
+  WinError CreateFolder(const std::string& p) override {
+    return plan_.Fails(Call::CreateFolder, p) ? kErrorAccessDenied : real_.CreateFolder(p);
+  }
+  WinError WriteNewFile(const std::string& p, const void* data, std::size_t size) override {
+    return plan_.Fails(Call::WriteFile, p) ? kErrorAccessDenied : real_.WriteNewFile(p, data, size);
+  }
+  WinError RemoveFile(const std::string& p) override {
+    return plan_.Fails(Call::RemoveFile, p) ? kErrorAccessDenied : real_.RemoveFile(p);
+  }
+  WinError RenameFile(const std::string& from, const std::string& to) override {
+    return plan_.Fails(Call::RenameFile, from) ? kErrorAccessDenied : real_.RenameFile(from, to);
+  }
+  std::string CurrentFolder() const override { return real_.CurrentFolder(); }
+  WinError SetCurrentFolder(const std::string& p) override { return real_.SetCurrentFolder(p); }
+  std::string FullPath(const std::string& p) const override { return real_.FullPath(p); }
+  WinError ListDirectory(const std::string& p, std::vector<DirEntry>& out) const override {
+    return real_.ListDirectory(p, out);
+  }
+  std::vector<std::string> LogicalDrives() const override { return real_.LogicalDrives(); }
+
+ private:
+  FileSystem& real_;
+  FaultPlan& plan_;
+};
+
+class FaultyRegistry : public Registry {
+ public:
+  FaultyRegistry(Registry& real, FaultPlan& plan) : real_(real), plan_(plan) {}
+  WinError CreateKey(const std::string& path, RegAccess access, RegKey& out) override {
+    return plan_.Fails(Call::CreateKey, path) ? kErrorAccessDenied : real_.CreateKey(path, access, out);
+  }
+  WinError OpenKey(const std::string& path, RegAccess access, RegKey& out) override {
+    return plan_.Fails(Call::OpenKey, path) ? kErrorAccessDenied : real_.OpenKey(path, access, out);
+  }
+  WinError SetValue(const RegKey& key, const std::string& name, RegType type,
+                    const std::string& data) override {
+    return plan_.Fails(Call::SetValue, name) ? kErrorAccessDenied : real_.SetValue(key, name, type, data);
+  }
+  WinError QueryValueInfo(const RegKey& key, const std::string& name, RegType& type,
+                          std::uint32_t& size) override {
+    return real_.QueryValueInfo(key, name, type, size);
+  }
+  WinError QueryValue(const RegKey& key, const std::string& name, RegType& type,
+                      std::string& data) override {
+    return real_.QueryValue(key, name, type, data);
+  }
+
+ private:
+  Registry& real_;
+  FaultPlan& plan_;
+};
+
+// The real link object, with its save able to fail.
+class FaultyLink : public ShellLinkObject, public IPersistFile {
+ public:
+  FaultyLink(std::unique_ptr<ShellLinkObject> real, FaultPlan& plan) : real_(std::move(real)), plan_(plan) {}
+  IShellLinkA* QueryShellLink() override { return real_->QueryShellLink(); }
+  IPersistFile* QueryPersistFile() override { return this; }
+  HRESULT Save(const std::u16string& fileName, bool remember) override {
+    if (plan_.Fails(Call::SaveLink, WideToAnsi(fileName))) return static_cast<HRESULT>(0x80070005u);
+    return real_->QueryPersistFile()->Save(fileName, remember);
+  }
+
+ private:
+  std::unique_ptr<ShellLinkObject> real_;
+  FaultPlan& plan_;
+};
+
+class FaultyShell : public Shell {
+ public:
+  FaultyShell(Shell& real, FaultPlan& plan) : real_(real), plan_(plan) {}
+  HRESULT CoInitialize() override { return real_.CoInitialize(); }
+  void CoUninitialize() override { real_.CoUninitialize(); }
+  HRESULT CreateShellLink(std::unique_ptr<ShellLinkObject>& out) override {
+    std::unique_ptr<ShellLinkObject> real;
+    const HRESULT result = real_.CreateShellLink(real);
+    if (real) out = std::make_unique<FaultyLink>(std::move(real), plan_);
+    return result;
+  }
+
+ private:
+  Shell& real_;
+  FaultPlan& plan_;
+};
+
+// A fresh machine with the real port, and the host around it that fails.
+struct FaultyMachine {
+  FaultyMachine(const fs::path& root, std::size_t failAt)
+      : plan(failAt), real(posix::MakeHost(root, MakeEmbeddedResources())) {
+    host.resources = std::move(real.resources);
+    host.system = std::move(real.system);
+    host.files = std::make_unique<FaultyFiles>(*real.files, plan);
+    host.registry = std::make_unique<FaultyRegistry>(*real.registry, plan);
+    host.shell = std::make_unique<FaultyShell>(*real.shell, plan);
+  }
+  FaultPlan plan;
+  Host real;
+  Host host;
+};
+
+// ---- one installation as the wizard makes it -----------------------------
+
+const std::string kTarget = "c:\\Program Files\\Tovra\\VANTIRA";
+const std::string kLocalesKey = "SOFTWARE\\Borland\\Locales";
+const std::string kExplorer = "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer";
+
+// The status of the run; nothing when the folder could not be made (the
+// wizard's error box ends the click there).
+std::optional<tools::InstallStatus> InstallAsTheWizard(const Host& host) {
+  if (!host.files->DirectoryExists(kTarget)) {
+    try {
+      tools::ForceDirectories(host, kTarget);
+    } catch (const tools::Exception&) {
+    }
+  }
+  if (!host.files->DirectoryExists(kTarget)) return std::nullopt;
+  testing_support::CountingGauge gauge;
+  const tools::InstallStatus status = tools::RunInstallation(host, kTarget, gauge);
+  if (status > 0) {
+    const std::string program = kTarget + "\\RuvodO.exe";
+    tools::CreateShortcut(host, program, " ", kTarget, "Tovra", true);
+    tools::CreateShortcut(host, program, " ", kTarget, "Tovra", false);
+  }
+  return status;
+}
+
+// ---- the table of calls and the prediction --------------------------------
+
+enum class Step { Folder, Unpack, ListCopy, Obsolete, Rename, Locale, DesktopLink, MenuLink };
+
+const char* NameOf(Step step) {
+  static const char* const names[] = {"target folder", "unpacking",  "list copy", "obsolete files",
+                                      "renames",       "locale value", "desktop link", "menu link"};
+  return names[static_cast<int>(step)];
+}
+
+struct Row {
+  Step step;
+  Recorded call;
+};
+
+std::string Login() { return ::getpwuid(::getuid())->pw_name; }
+
+std::vector<std::string> FileLines() {
+  Host host;
+  host.resources = MakeEmbeddedResources();
+  tools::StringList lines;
+  tools::LoadResourceLines(host, "file_lst", lines);
+  lines.pop_back();  // the version
+  return lines;
+}
+
+const std::vector<std::string> kObsolete = {"\\Talvo64.dll", "\\Sorbi64.dll", "\\Talvo64.cnt",
+                                            "\\Talvo64.hlp", "\\RuvodO.dll",  "\\SorbiX.dll"};
+const std::vector<std::string> kRenamed = {"\\ruvodO.hu", "\\SorbiX.hu"};
+
+// Every call a fault-free installation on a fresh machine makes, in order.
+std::vector<Row> CallTable() {
+  const std::string profile = "c:\\users\\" + Login();
+  const std::string shellFolders = kExplorer + "\\Shell Folders";
+  const std::string group = profile + "\\Start Menu\\Programs\\Tovra";
+  std::vector<Row> rows = {
+      {Step::Folder, {Call::CreateFolder, "c:\\Program Files"}},
+      {Step::Folder, {Call::CreateFolder, "c:\\Program Files\\Tovra"}},
+      {Step::Folder, {Call::CreateFolder, kTarget}},
+  };
+  for (const auto& line : FileLines()) rows.push_back({Step::Unpack, {Call::WriteFile, kTarget + "\\" + line}});
+  rows.push_back({Step::ListCopy, {Call::RemoveFile, kTarget + "\\file.lst"}});
+  for (const auto& name : kObsolete) rows.push_back({Step::Obsolete, {Call::RemoveFile, kTarget + name}});
+  for (const auto& name : kRenamed) rows.push_back({Step::Rename, {Call::RenameFile, kTarget + name}});
+  rows.insert(rows.end(), {
+      {Step::Locale, {Call::CreateKey, kLocalesKey}},
+      {Step::Locale, {Call::SetValue, kTarget + "\\ruvodO.exe"}},
+      {Step::DesktopLink, {Call::CreateKey, kExplorer}},
+      {Step::DesktopLink, {Call::OpenKey, shellFolders}},
+      {Step::DesktopLink, {Call::SaveLink, profile + "\\Desktop\\RuvodO.lnk"}},
+      {Step::MenuLink, {Call::CreateKey, kExplorer}},
+      {Step::MenuLink, {Call::OpenKey, shellFolders}},
+      {Step::MenuLink, {Call::CreateFolder, group}},
+      {Step::MenuLink, {Call::SaveLink, group + "\\RuvodO.lnk"}},
+  });
+  return rows;
+}
+
+// Where a link lands: its shell folder, the root of the current drive when
+// the shell folders cannot be read (the empty folder of the reader's
+// default), or nowhere.
+enum class Place { Nowhere, ShellFolder, DriveRoot };
+
+struct Outcome {
+  std::optional<int> status;  // nothing: the folder error box, no run
+  Place desktop = Place::ShellFolder;
+  Place menu = Place::ShellFolder;
+  bool groupFolder = true;    // the Start-menu group folder made
+  bool listCopyLeft = false;  // file.lst stays in the target folder
+  bool localeValue = true;
+  bool operator==(const Outcome&) const = default;
+};
+
+std::string Describe(const Outcome& o) {
+  static const char* const places[] = {"none", "shell folder", "drive root"};
+  if (!o.status) return "folder error, nothing run";
+  std::string text = "status " + std::to_string(*o.status);
+  text += std::string(", desktop link: ") + places[static_cast<int>(o.desktop)];
+  text += std::string(", menu link: ") + places[static_cast<int>(o.menu)];
+  if (!o.groupFolder) text += ", no group folder";
+  if (o.listCopyLeft) text += ", file.lst left";
+  if (!o.localeValue) text += ", no locale value";
+  return text;
+}
+
+// The first file line whose loss fails a rename: the later of the two
+// language modules in the list.
+std::size_t LastLanguageLine(const std::vector<std::string>& lines) {
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (const auto& renamed : kRenamed) {
+      if (EqualsIgnoreCase("\\" + lines[i], renamed)) last = i + 1;
+    }
+  }
+  return last;
+}
+
+Outcome NoLinks(int status) {
+  Outcome o;
+  o.status = status;
+  o.desktop = o.menu = Place::Nowhere;
+  o.groupFolder = false;
+  return o;
+}
+
+// What failing row `n` (1-based; 0 or past the end fails nothing) leaves.
+Outcome Predict(const std::vector<Row>& table, std::size_t n) {
+  Outcome o;
+  o.status = tools::kInstallOk;
+  if (n == 0 || n > table.size()) return o;
+  const Row& row = table[n - 1];
+  std::size_t firstOfStep = n;
+  while (firstOfStep > 1 && table[firstOfStep - 2].step == row.step) --firstOfStep;
+  const std::size_t inStep = n - firstOfStep + 1;
+  switch (row.step) {
+    case Step::Folder:  // a level not made leaves the folder missing
+      return Outcome{std::nullopt, Place::Nowhere, Place::Nowhere, false, false, false};
+    case Step::Unpack:  // the copy stops at file inStep; a module never written fails its rename
+      return NoLinks(inStep <= LastLanguageLine(FileLines()) ? tools::kLanguageFilesFailed
+                                                              : tools::kCopyFailed);
+    case Step::ListCopy:  // its result is not looked at
+      o.listCopyLeft = true;
+      return o;
+    case Step::Obsolete:  // nothing to delete on a fresh machine, and not looked at
+      return o;
+    case Step::Rename:
+      return NoLinks(tools::kLanguageFilesFailed);
+    case Step::Locale: {
+      Outcome failed = NoLinks(tools::kRegistryFailed);
+      failed.localeValue = false;
+      return failed;
+    }
+    case Step::DesktopLink:
+      o.desktop = row.call.call == Call::SaveLink ? Place::Nowhere : Place::DriveRoot;
+      return o;
+    case Step::MenuLink:
+      o.menu = row.call.call == Call::CreateKey || row.call.call == Call::OpenKey ? Place::DriveRoot
+                                                                                  : Place::Nowhere;
+      o.groupFolder = row.call.call != Call::CreateFolder;
+      return o;
+  }
+  return o;
+}
+
+// ---- what the machine holds ------------------------------------------------
+
+// Every file and folder below the root with its bytes; the registry store
+// is read as a hive, the lock and the writer's scratch file left out.
+struct Listing {
+  std::map<std::string, std::string> entries;  // relative path -> bytes, or "<folder>"
+  std::map<std::string, std::string> values;   // folded key path \ value name -> data
+};
+
+Listing ListMachine(const fs::path& root) {
+  Listing listing;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string relative = fs::relative(entry.path(), root).string();
+    if (relative.rfind("HKEY_CURRENT_USER.reg", 0) == 0) continue;
+    listing.entries[relative] = entry.is_directory() ? "<folder>" : testing_support::ReadBytes(entry.path());
+  }
+  auto hive = posix::regedit4::Parse(testing_support::ReadBytes(root / "HKEY_CURRENT_USER.reg"));
+  if (!hive) {
+    listing.values["<store does not parse>"] = "";
+    return listing;
+  }
+  for (std::size_t i = 0; i < hive->Keys().size(); ++i) {
+    const std::string key = FoldCase(hive->PathOf(i));
+    listing.values[key] = "<key>";
+    for (const auto& value : hive->Keys()[i].Values()) {
+      listing.values[key + "\\" + FoldCase(value.name)] = std::to_string(static_cast<int>(value.type)) + ":" + value.data;
+    }
+  }
+  return listing;
+}
+
+std::string HostRelative(const std::string& windowsPath) {
+  std::string path = "drive_c" + windowsPath.substr(2);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+// The paths a run may touch: the target folder and the folders above it,
+// and the link files and group folders at the places predicted.
+bool MayChange(const std::string& relative, const Outcome& o) {
+  const std::string target = HostRelative(kTarget);
+  if (relative == target || relative.rfind(target + "/", 0) == 0 ||
+      target.rfind(relative + "/", 0) == 0) {
+    return true;
+  }
+  const std::string profile = HostRelative("c:\\users\\" + Login());
+  std::vector<std::string> allowed;
+  if (o.desktop == Place::ShellFolder) allowed.push_back(profile + "/Desktop/RuvodO.lnk");
+  if (o.desktop == Place::DriveRoot) allowed.push_back("drive_c/RuvodO.lnk");
+  if (o.groupFolder) {
+    const std::string group = o.menu == Place::DriveRoot ? "drive_c/Tovra" : profile + "/Start Menu/Programs/Tovra";
+    allowed.insert(allowed.end(), {group, group + "/RuvodO.lnk"});
+  }
+  return std::find(allowed.begin(), allowed.end(), relative) != allowed.end();
+}
+
+// What the run left, in the terms of the prediction.
+Outcome Observe(std::optional<tools::InstallStatus> status, const Listing& after) {
+  Outcome o;
+  if (status) o.status = *status;
+  const std::string profile = HostRelative("c:\\users\\" + Login());
+  const auto has = [&](const std::string& relative) { return after.entries.count(relative) != 0; };
+  const auto place = [&](const std::string& regular, const std::string& atRoot) {
+    return has(regular) ? (has(atRoot) ? Place::Nowhere : Place::ShellFolder)  // both: neither place is right
+                        : (has(atRoot) ? Place::DriveRoot : Place::Nowhere);
+  };
+  o.desktop = place(profile + "/Desktop/RuvodO.lnk", "drive_c/RuvodO.lnk");
+  o.menu = place(profile + "/Start Menu/Programs/Tovra/RuvodO.lnk", "drive_c/Tovra/RuvodO.lnk");
+  o.groupFolder = has(profile + "/Start Menu/Programs/Tovra") || has("drive_c/Tovra");
+  o.listCopyLeft = has(HostRelative(kTarget + "\\file.lst"));
+  const auto locale = after.values.find(FoldCase(kLocalesKey + "\\" + kTarget + "\\ruvodO.exe"));
+  o.localeValue = locale != after.values.end() && locale->second == "1:DLL" + std::string(1, '\0');
+  return o;
+}
+
+class FaultSweepTest : public testing_support::posix::PosixMachineTest {};
+
+TEST_F(FaultSweepTest, EveryCallOfAnInstallationFailedInTurnEndsAsPredicted) {
+  const std::vector<Row> table = CallTable();
+  const fs::path savedFolder = fs::current_path();
+  std::size_t injected = 0, matched = 0;
+  std::printf("%3s  %-14s %-12s %-58s %s\n", "n", "step", "call", "names", "outcome");
+  for (std::size_t n = 0; n <= table.size() + 1; ++n) {
+    const fs::path root = root_ / ("machine-" + std::to_string(n));
+    FaultyMachine machine(root, n);
+    // Started from the user's profile, as from a desktop: the current
+    // drive is c:, where a link without a shell folder lands.
+    fs::current_path(root / HostRelative("c:\\users\\" + Login()));
+    ASSERT_EQ(machine.host.shell->CoInitialize(), kSOk);
+    const Listing before = ListMachine(root);
+
+    std::optional<tools::InstallStatus> status;
+    std::string escaped;
+    try {
+      status = InstallAsTheWizard(machine.host);
+    } catch (const std::exception& error) {
+      escaped = error.what();
+    } catch (...) {
+      escaped = "an exception of no known type";
+    }
+    machine.host.shell->CoUninitialize();
+    fs::current_path(savedFolder);
+    const Listing after = ListMachine(root);
+
+    SCOPED_TRACE("n = " + std::to_string(n));
+    EXPECT_EQ(escaped, "") << "escaped the run";
+    if (n == 0) {
+      ASSERT_EQ(machine.plan.Calls().size(), table.size()) << "the table lists every call a run makes";
+      for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(machine.plan.Calls()[i], table[i].call)
+            << "call " << i + 1 << ": " << NameOf(machine.plan.Calls()[i].call) << " "
+            << machine.plan.Calls()[i].path;
+      }
+    }
+    const Outcome predicted = Predict(table, n);
+    const Outcome observed = Observe(status, after);
+    EXPECT_EQ(Describe(observed), Describe(predicted));
+    std::vector<std::string> strayChanges;
+    for (const auto& [path, bytes] : after.entries) {
+      const auto old = before.entries.find(path);
+      if ((old == before.entries.end() || old->second != bytes) && !MayChange(path, predicted)) {
+        strayChanges.push_back(path + " changed");
+      }
+    }
+    for (const auto& [path, bytes] : before.entries) {
+      if (after.entries.count(path) == 0) strayChanges.push_back(path + " went");
+    }
+    EXPECT_EQ(strayChanges, std::vector<std::string>{});
+    auto values = after.values;
+    values.erase(FoldCase(kLocalesKey + "\\" + kTarget + "\\ruvodO.exe"));
+    for (const char* key : {"SOFTWARE", "SOFTWARE\\BORLAND", "SOFTWARE\\BORLAND\\LOCALES"}) {
+      if (before.values.count(key) == 0) values.erase(key);  // made by the locale value's creation
+    }
+    const bool registryKept = values == before.values;
+    EXPECT_TRUE(registryKept) << "the registry changed beyond the locale value";
+
+    const bool inRange = n >= 1 && n <= table.size();
+    injected += inRange;
+    const bool match = observed == predicted && escaped.empty() && strayChanges.empty() && registryKept;
+    matched += inRange && match;
+    const std::string step = inRange ? NameOf(table[n - 1].step) : "none";
+    const std::string call = inRange ? NameOf(table[n - 1].call.call) : "";
+    const std::string names = inRange ? table[n - 1].call.path : "";
+    std::printf("%3zu  %-14s %-12s %-58s %s%s\n", n, step.c_str(), call.c_str(), names.c_str(),
+                Describe(observed).c_str(), match ? "" : "  MISMATCH");
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  std::printf("faults injected %zu, matching their prediction %zu\n", injected, matched);
+  EXPECT_EQ(matched, injected);
+  EXPECT_EQ(injected, table.size());
+}
+
+}  // namespace
