@@ -15,19 +15,19 @@ namespace gui {
 TColor ColorToRGB(TColor color) {
   if ((color & clSystemColor) == 0) return color;
   switch (color) {
-    case clActiveCaption: return RGB(10, 36, 106);
-    case clInactiveCaption: return RGB(128, 128, 128);
-    case clWindow: return RGB(255, 255, 255);
-    case clWindowText: return RGB(0, 0, 0);
-    case clCaptionText: return RGB(255, 255, 255);
-    case clHighlight: return RGB(10, 36, 106);
-    case clHighlightText: return RGB(255, 255, 255);
-    case clBtnFace: return RGB(212, 208, 200);
-    case clBtnShadow: return RGB(128, 128, 128);
-    case clGrayText: return RGB(128, 128, 128);
-    case clBtnText: return RGB(0, 0, 0);
-    case clBtnHighlight: return RGB(255, 255, 255);
-    default: return RGB(0, 0, 0);
+    case clActiveCaption: return MakeColor(10, 36, 106);
+    case clInactiveCaption: return MakeColor(128, 128, 128);
+    case clWindow: return MakeColor(255, 255, 255);
+    case clWindowText: return MakeColor(0, 0, 0);
+    case clCaptionText: return MakeColor(255, 255, 255);
+    case clHighlight: return MakeColor(10, 36, 106);
+    case clHighlightText: return MakeColor(255, 255, 255);
+    case clBtnFace: return MakeColor(212, 208, 200);
+    case clBtnShadow: return MakeColor(128, 128, 128);
+    case clGrayText: return MakeColor(128, 128, 128);
+    case clBtnText: return MakeColor(0, 0, 0);
+    case clBtnHighlight: return MakeColor(255, 255, 255);
+    default: return MakeColor(0, 0, 0);
   }
 }
 

@@ -11,8 +11,8 @@
 namespace gui::testing {
 
 // A key press and release at the control that holds the focus in `form`
-// (the form itself when none does). vk: VK_xxx or 'A'..'Z', '0'..'9'.
-void PressKey(TForm& form, int vk, TShiftState shift = 0);
+// (the form itself when none does): a Key, KeyOf('A') for a letter or digit.
+void PressKey(TForm& form, Key key, TShiftState shift = 0);
 // A left mouse click at the middle of the control.
 void ClickAt(TControl& control);
 void DoubleClickAt(TControl& control);

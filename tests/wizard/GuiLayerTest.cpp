@@ -145,7 +145,7 @@ class KeyTest : public GuiTest {
     TWinControl* c = FocusedControl(*form);
     return c ? c->Name() : "(none)";
   }
-  void Key(int vk, TShiftState shift = 0) { PressKey(*form, vk, shift); }
+  void Press(Key key, TShiftState shift = 0) { PressKey(*form, key, shift); }
   std::unique_ptr<KeyForm> form;
 };
 
@@ -237,7 +237,7 @@ TEST_F(GuiTest, AnErrorInAClickEndsTheHandlerThereAndTheProgramGoesOn) {
   EXPECT_EQ(steps, 3) << "the next click runs as usual";
   form->Plain->SetFocus();
   form->Plain->OnClick = [](TObject*) { throw std::runtime_error("from a key"); };
-  PressKey(*form, VK_RETURN);
+  PressKey(*form, Key::Return);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text, "from a key.");
   EXPECT_TRUE(form->Visible());
@@ -293,12 +293,12 @@ TEST_F(KeyTest, EnterPressesTheFocusedButtonOrElseTheDefaultOne) {
   for (const auto& [control, expected] : cases) {
     form->pressed.clear();
     control->SetFocus();
-    Key(VK_RETURN);
+    Press(Key::Return);
     EXPECT_EQ(form->pressed, std::vector<std::string>{expected}) << control->Name();
   }
   form->pressed.clear();
   form->Decline->SetFocus();
-  Key(VK_RETURN);
+  Press(Key::Return);
   EXPECT_EQ(form->pressed, std::vector<std::string>{"Ok"}) << "from a radio button";
 }
 
@@ -306,7 +306,7 @@ TEST_F(KeyTest, EscPressesTheCancelButtonFromAnyControlButTheMemo) {
   for (TWinControl* c : std::initializer_list<TWinControl*>{form->Ok, form->Edit, form->Decline, form->Check}) {
     form->pressed.clear();
     c->SetFocus();
-    Key(VK_ESCAPE);
+    Press(Key::Escape);
     EXPECT_EQ(form->pressed, std::vector<std::string>{"Cancel"}) << c->Name();
   }
 }
@@ -325,11 +325,11 @@ TEST_F(KeyTest, HiddenOrDisabledButtonsAreNeverPressedByAKey) {
     f->Show();
     c.change(*f);
     f->Edit->SetFocus();
-    PressKey(*f, VK_RETURN);
-    PressKey(*f, VK_ESCAPE);
-    PressKey(*f, 'P', ssAlt);
+    PressKey(*f, Key::Return);
+    PressKey(*f, Key::Escape);
+    PressKey(*f, KeyOf('P'), ssAlt);
     f->Check->SetFocus();
-    PressKey(*f, 'P');
+    PressKey(*f, KeyOf('P'));
     EXPECT_TRUE(f->pressed.empty()) << c.name << ": " << ::testing::PrintToString(f->pressed);
   }
 }
@@ -337,23 +337,23 @@ TEST_F(KeyTest, HiddenOrDisabledButtonsAreNeverPressedByAKey) {
 TEST_F(KeyTest, EnterGoesToTheFirstDefaultButtonThatIsVisibleAndEnabled) {
   form->Plain->SetDefault(true);
   form->Edit->SetFocus();
-  Key(VK_RETURN);
+  Press(Key::Return);
   form->Ok->Hide();
-  Key(VK_RETURN);
+  Press(Key::Return);
   EXPECT_EQ(form->pressed, (std::vector<std::string>{"Ok", "Plain"}));
 }
 
 TEST_F(KeyTest, AMemoKeepsEnterAndEsc) {
   form->Memo->SetFocus();
-  Key(VK_RETURN);
-  Key(VK_ESCAPE);
-  Key('X');
+  Press(Key::Return);
+  Press(Key::Escape);
+  Press(KeyOf('X'));
   EXPECT_TRUE(form->pressed.empty());
   EXPECT_EQ(form->Memo->Lines().Lines(), (std::vector<std::string>{"", "x"})) << "Enter made a new line";
   form->Memo->SetReadOnly(true);
   form->Memo->Lines().Clear();
-  Key(VK_RETURN);
-  Key(VK_ESCAPE);
+  Press(Key::Return);
+  Press(Key::Escape);
   EXPECT_TRUE(form->pressed.empty()) << "read-only too";
   EXPECT_EQ(form->Memo->Lines().Count(), 0);
 }
@@ -362,7 +362,7 @@ TEST_F(KeyTest, TabFollowsTabOrderOverVisibleEnabledStopsIntoContainers) {
   auto walk = [&](TShiftState shift) {
     std::vector<std::string> seen{FocusName()};
     for (int i = 0; i < 7 && (seen.size() < 2 || seen.back() != seen.front()); ++i) {
-      Key(VK_TAB, shift);
+      Press(Key::Tab, shift);
       seen.push_back(FocusName());
     }
     return seen;
@@ -376,7 +376,7 @@ TEST_F(KeyTest, TabFollowsTabOrderOverVisibleEnabledStopsIntoContainers) {
   form->Check->SetFocus();
   EXPECT_EQ(walk(0), (std::vector<std::string>{"Check", "Ok", "Memo", "Decline", "Check"}));
   form->Edit->SetFocus();  // a click can still put it there; Tab goes on from it
-  Key(VK_TAB);
+  Press(Key::Tab);
   EXPECT_EQ(FocusName(), "Memo");
   EXPECT_TRUE(form->pressed.empty());
 }
@@ -385,15 +385,15 @@ TEST_F(KeyTest, ArrowsChooseAmongTheRadioButtonsAndOnlyTheChosenOneIsATabStop) {
   EXPECT_FALSE(form->Accept->TabStop());
   EXPECT_TRUE(form->Decline->TabStop());
   form->Decline->SetFocus();
-  Key(VK_LEFT);
+  Press(Key::Left);
   EXPECT_TRUE(form->Accept->Checked());
   EXPECT_FALSE(form->Decline->Checked());
   EXPECT_EQ(FocusName(), "Accept");
   EXPECT_TRUE(form->Accept->TabStop());
   EXPECT_FALSE(form->Decline->TabStop());
-  Key(VK_DOWN);
-  Key(VK_DOWN);  // wraps round to the first
-  Key(VK_UP);
+  Press(Key::Down);
+  Press(Key::Down);  // wraps round to the first
+  Press(Key::Up);
   EXPECT_EQ(form->pressed, (std::vector<std::string>{"Accept", "Decline", "Accept", "Decline"}));
   EXPECT_TRUE(form->Decline->Checked());
   form->pressed.clear();
@@ -401,36 +401,36 @@ TEST_F(KeyTest, ArrowsChooseAmongTheRadioButtonsAndOnlyTheChosenOneIsATabStop) {
   EXPECT_TRUE(form->pressed.empty()) << "choosing the chosen one runs no handler";
   EXPECT_TRUE(form->Decline->Checked());
   form->Ok->SetFocus();
-  Key(VK_RIGHT);
+  Press(Key::Right);
   EXPECT_EQ(FocusName(), "Ok") << "arrows do not move between push buttons";
 }
 
 TEST_F(KeyTest, AccessKeysActOnEnabledVisibleControlsWithAltAndWithoutItOutsideEdits) {
-  Key('P', ssAlt);
+  Press(KeyOf('P'), ssAlt);
   EXPECT_EQ(form->pressed, std::vector<std::string>{"Plain"});
   EXPECT_EQ(FocusName(), "Ok") << "a button's access key clicks it without taking the focus";
-  Key('P');
+  Press(KeyOf('P'));
   EXPECT_EQ(form->pressed.size(), 2u) << "without Alt from a button";
-  Key('E', ssAlt);
+  Press(KeyOf('E'), ssAlt);
   EXPECT_EQ(FocusName(), "Edit") << "a label's key focuses its control";
-  Key('P');
+  Press(KeyOf('P'));
   EXPECT_EQ(form->pressed.size(), 2u) << "in an edit a letter is typed";
   EXPECT_EQ(form->Edit->Text(), "p");
-  Key('C', ssAlt);
+  Press(KeyOf('C'), ssAlt);
   EXPECT_TRUE(form->Check->Checked());
   EXPECT_EQ(FocusName(), "Check");
-  Key('A', ssAlt);
+  Press(KeyOf('A'), ssAlt);
   EXPECT_TRUE(form->Accept->Checked());
   EXPECT_EQ(FocusName(), "Accept");
   form->Ok->SetFocus();
-  Key('G', ssAlt);
+  Press(KeyOf('G'), ssAlt);
   EXPECT_EQ(FocusName(), "Accept") << "a group box's key goes to its first stop";
   form->Plain->SetEnabled(false);
   form->pressed.clear();
-  Key('P', ssAlt);
+  Press(KeyOf('P'), ssAlt);
   form->Plain->SetEnabled(true);
   form->Plain->Hide();
-  Key('P', ssAlt);
+  Press(KeyOf('P'), ssAlt);
   EXPECT_TRUE(form->pressed.empty());
 }
 
@@ -440,7 +440,7 @@ TEST_F(KeyTest, AltF4ClosesAModelessFormAsItsCloseBoxDoes) {
     ++closes;
     if (closes == 1) action = caNone;
   };
-  Key(VK_F4, ssAlt);
+  Press(Key::F4, ssAlt);
   EXPECT_TRUE(form->Visible()) << "OnClose refused";
   gui::testing::CloseBox(*form);
   EXPECT_FALSE(form->Visible());
@@ -469,10 +469,10 @@ TEST_P(ModalTest, EveryWayOfClosingGivesItsResult) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, ModalTest,
     ::testing::Values(ModalCase{"ButtonClick", [](KeyForm& f) { ClickAt(*f.Ok); }, mrYes},
-                      ModalCase{"EnterOnDefault", [](KeyForm& f) { PressKey(f, VK_RETURN); }, mrYes},
-                      ModalCase{"Esc", [](KeyForm& f) { PressKey(f, VK_ESCAPE); }, mrNo},
+                      ModalCase{"EnterOnDefault", [](KeyForm& f) { PressKey(f, Key::Return); }, mrYes},
+                      ModalCase{"Esc", [](KeyForm& f) { PressKey(f, Key::Escape); }, mrNo},
                       ModalCase{"CloseBox", [](KeyForm& f) { gui::testing::CloseBox(f); }, mrCancel},
-                      ModalCase{"AltF4", [](KeyForm& f) { PressKey(f, VK_F4, ssAlt); }, mrCancel},
+                      ModalCase{"AltF4", [](KeyForm& f) { PressKey(f, Key::F4, ssAlt); }, mrCancel},
                       ModalCase{"Close", [](KeyForm& f) { f.Close(); }, mrCancel},
                       ModalCase{"SetModalResult", [](KeyForm& f) { f.SetModalResult(mrRetry); }, mrRetry}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -507,7 +507,7 @@ TEST_F(GuiTest, AModalFormKeepsItsFocusAndPlaceBetweenShowingsAndRefusesToBeShow
     EXPECT_EQ(FocusedControl(*form), form->Check);
     EXPECT_EQ(form->Left(), left);
     EXPECT_EQ(form->Top(), top);
-    PressKey(*form, VK_ESCAPE);
+    PressKey(*form, Key::Escape);
   });
 }
 
@@ -516,9 +516,9 @@ TEST_F(GuiTest, OnlyTheModalFormTakesKeys) {
   owner->Show();
   auto dialog = MakeForm<KeyForm>();
   ShowModalWith(*dialog, [&] {
-    PressKey(*owner, VK_RETURN);
+    PressKey(*owner, Key::Return);
     EXPECT_TRUE(owner->pressed.empty());
-    PressKey(*dialog, VK_ESCAPE);
+    PressKey(*dialog, Key::Escape);
   });
   EXPECT_EQ(dialog->pressed, std::vector<std::string>{"Cancel"});
 }
@@ -599,9 +599,9 @@ TEST_F(GuiTest, AlignedChildrenFillThePanelInsideItsBevelAndFollowVisibility) {
 // --- colours and fonts ---
 
 TEST_F(GuiTest, ColoursAreVclValuesAndFormsPaintThem) {
-  EXPECT_EQ(clSkyBlue, RGB(166, 202, 240));
+  EXPECT_EQ(clSkyBlue, MakeColor(166, 202, 240));
   EXPECT_EQ(ColorToRGB(clSkyBlue), clSkyBlue);
-  EXPECT_EQ(clBlue, RGB(0, 0, 255));
+  EXPECT_EQ(clBlue, MakeColor(0, 0, 255));
   EXPECT_NE(ColorToRGB(clBtnFace), clBtnFace);
   auto form = MakeForm<GaugeForm>();
   form->Panel->Hide();
@@ -687,7 +687,7 @@ TEST_F(GuiTest, EditSelectionAndChangeAndCheckBoxClicks) {
   EXPECT_EQ(form->Edit->SelLength(), 30);
   form->Edit->SetReadOnly(true);
   form->Edit->SetFocus();
-  PressKey(*form, 'X');
+  PressKey(*form, KeyOf('X'));
   EXPECT_EQ(form->Edit->Text(), "c:\\Program Files\\Tovra\\VANTIRA") << "read-only";
   EXPECT_EQ(changes, 1);
   ClickAt(*form->Check);

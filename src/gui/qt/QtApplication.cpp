@@ -21,7 +21,7 @@ namespace gui::qt {
 
 namespace {
 
-bool TranslateKey(const QKeyEvent& event, int& vk, TShiftState& shift) {
+bool TranslateKey(const QKeyEvent& event, Key& vk, TShiftState& shift) {
   shift = 0;
   if (event.modifiers() & Qt::ShiftModifier) shift |= ssShift;
   if (event.modifiers() & Qt::AltModifier) shift |= ssAlt;
@@ -29,19 +29,19 @@ bool TranslateKey(const QKeyEvent& event, int& vk, TShiftState& shift) {
   const int key = event.key();
   switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: vk = VK_RETURN; return true;
-    case Qt::Key_Escape: vk = VK_ESCAPE; return true;
-    case Qt::Key_Tab: vk = VK_TAB; return true;
-    case Qt::Key_Backtab: vk = VK_TAB; shift |= ssShift; return true;
-    case Qt::Key_Left: vk = VK_LEFT; return true;
-    case Qt::Key_Right: vk = VK_RIGHT; return true;
-    case Qt::Key_Up: vk = VK_UP; return true;
-    case Qt::Key_Down: vk = VK_DOWN; return true;
-    case Qt::Key_F4: vk = VK_F4; return true;
+    case Qt::Key_Enter: vk = Key::Return; return true;
+    case Qt::Key_Escape: vk = Key::Escape; return true;
+    case Qt::Key_Tab: vk = Key::Tab; return true;
+    case Qt::Key_Backtab: vk = Key::Tab; shift |= ssShift; return true;
+    case Qt::Key_Left: vk = Key::Left; return true;
+    case Qt::Key_Right: vk = Key::Right; return true;
+    case Qt::Key_Up: vk = Key::Up; return true;
+    case Qt::Key_Down: vk = Key::Down; return true;
+    case Qt::Key_F4: vk = Key::F4; return true;
     default: break;
   }
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
-    vk = key;  // Qt's codes for these are their upper-case ASCII codes
+    vk = Key{key};  // Qt's codes for these are their upper-case ASCII codes
     return true;
   }
   return false;
@@ -54,7 +54,7 @@ bool HandleFormKey(QObject* receiver, QKeyEvent* event, bool isOverride) {
   TForm* form = peer ? peer->Control().OwnerForm() : nullptr;
   if (!form) return false;
   if (TForm* modal = Application().ModalForm(); modal && modal != form) return !isOverride;
-  int vk = 0;
+  Key vk{};
   TShiftState shift = 0;
   if (!TranslateKey(*event, vk, shift)) return false;
   TWinControl* focused = peer->WinControl();

@@ -22,12 +22,12 @@ int FromQPosition(const QString& text, int position) {
 
 QColor ToQColor(TColor color) {
   const TColor rgb = ColorToRGB(color);
-  return QColor(static_cast<int>(GetRValue(rgb)), static_cast<int>(GetGValue(rgb)),
-                static_cast<int>(GetBValue(rgb)));
+  return QColor(static_cast<int>(RedOf(rgb)), static_cast<int>(GreenOf(rgb)),
+                static_cast<int>(BlueOf(rgb)));
 }
 
 TColor FromQColor(const QColor& color) {
-  return RGB(static_cast<unsigned>(color.red()), static_cast<unsigned>(color.green()),
+  return MakeColor(static_cast<unsigned>(color.red()), static_cast<unsigned>(color.green()),
              static_cast<unsigned>(color.blue()));
 }
 

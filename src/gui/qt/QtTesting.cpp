@@ -19,18 +19,18 @@ namespace {
 
 QWidget* WidgetOf(const TControl& control) { return static_cast<qt::QtPeer*>(control.Peer())->Widget(); }
 
-Qt::Key QtKeyOf(int vk, TShiftState shift) {
-  switch (vk) {
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_TAB: return (shift & ssShift) ? Qt::Key_Backtab : Qt::Key_Tab;
-    case VK_SPACE: return Qt::Key_Space;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_UP: return Qt::Key_Up;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_F4: return Qt::Key_F4;
-    default: return static_cast<Qt::Key>(vk);
+Qt::Key QtKeyOf(Key key, TShiftState shift) {
+  switch (key) {
+    case Key::Return: return Qt::Key_Return;
+    case Key::Escape: return Qt::Key_Escape;
+    case Key::Tab: return (shift & ssShift) ? Qt::Key_Backtab : Qt::Key_Tab;
+    case Key::Space: return Qt::Key_Space;
+    case Key::Left: return Qt::Key_Left;
+    case Key::Right: return Qt::Key_Right;
+    case Key::Up: return Qt::Key_Up;
+    case Key::Down: return Qt::Key_Down;
+    case Key::F4: return Qt::Key_F4;
+    default: return static_cast<Qt::Key>(KeyCode(key));
   }
 }
 
@@ -42,11 +42,12 @@ Qt::KeyboardModifiers ModifiersOf(TShiftState shift) {
   return m;
 }
 
-QString KeyText(int vk, TShiftState shift) {
+QString KeyText(Key key, TShiftState shift) {
   if (shift & (ssAlt | ssCtrl)) return {};
-  if (vk == VK_SPACE) return QStringLiteral(" ");
-  if (vk == VK_RETURN) return QStringLiteral("\r");
-  if (vk == VK_ESCAPE) return QString(QChar(0x1B));
+  if (key == Key::Space) return QStringLiteral(" ");
+  if (key == Key::Return) return QStringLiteral("\r");
+  if (key == Key::Escape) return QString(QChar(0x1B));
+  const int vk = KeyCode(key);
   if ((vk >= 'A' && vk <= 'Z')) return QString(QChar((shift & ssShift) ? vk : vk - 'A' + 'a'));
   if (vk >= '0' && vk <= '9') return QString(QChar(vk));
   return {};
@@ -60,17 +61,17 @@ void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButtons buttons) {
 
 }  // namespace
 
-void PressKey(TForm& form, int vk, TShiftState shift) {
+void PressKey(TForm& form, Key key, TShiftState shift) {
   QWidget* window = WidgetOf(form);
   QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-  const Qt::Key key = QtKeyOf(vk, shift);
+  const Qt::Key qtKey = QtKeyOf(key, shift);
   const Qt::KeyboardModifiers mods = ModifiersOf(shift);
-  const QString text = KeyText(vk, shift);
-  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  const QString text = KeyText(key, shift);
+  QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
   QApplication::sendEvent(target, &press);
   // The press may have closed or hidden the window or moved the focus.
   QWidget* now = window->focusWidget() ? window->focusWidget() : window;
-  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
   QApplication::sendEvent(now, &release);
 }
 
