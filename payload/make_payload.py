@@ -9,12 +9,14 @@ executable together with a sorted index of upper-case names.
 
     make_payload.py standin-names
     make_payload.py standins --out DIR
-    make_payload.py check --script Setup.rc --search DIR [--search DIR ...]
+    make_payload.py check --script Setup.rc --search DIR [...] [--stamp F] [--depfile F]
     make_payload.py assemble --script Setup.rc --search DIR [...] --out payload.S [--depfile F]
 
 The depfile names every embedded file, so the build reruns the tool when
 one changes, and when one goes missing the tool, not the build system,
-reports it.
+reports it. A Windows build has windres compile the script itself; it runs
+`check` with a stamp file, which is written only when the edition is sound,
+and makes the resource compilation wait for that stamp.
 
 A failed check prints every problem and exits with status 1, so the build
 stops before an edition with a hole in its payload can be linked.
@@ -224,6 +226,7 @@ def main(argv):
     parser.add_argument("--script")
     parser.add_argument("--search", action="append", default=[])
     parser.add_argument("--out")
+    parser.add_argument("--stamp")
     parser.add_argument("--depfile")
     args = parser.parse_args(argv)
     try:
@@ -233,12 +236,16 @@ def main(argv):
             make_stand_ins(args.out)
         else:
             resources = check(args.script, args.search)
-            if args.command == "assemble":
-                with open(args.out, "w", encoding="utf-8") as handle:
-                    handle.write(assembler(resources, args.script))
+            target = args.out if args.command == "assemble" else args.stamp
+            if target:
+                with open(target, "w", encoding="utf-8") as handle:
+                    if args.command == "assemble":
+                        handle.write(assembler(resources, args.script))
+                    else:
+                        handle.write("".join(f"{name} {path}\n" for name, path in resources))
                 if args.depfile:
                     with open(args.depfile, "w", encoding="utf-8") as handle:
-                        handle.write(depfile_text(os.path.abspath(args.out), resources))
+                        handle.write(depfile_text(os.path.abspath(target), resources))
     except CheckError as err:
         print(f"payload check failed:\n{err}", file=sys.stderr)
         return 1

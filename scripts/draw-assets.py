@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Draws the wizard's pictures into assets/: the banner, the window icon and
-the button glyphs. Run by hand after a change; the output is committed.
+"""Draws the wizard's pictures into assets/: the banner, the window icon (also
+as icon.ico, the Windows program's icon) and the button glyphs. Run by hand after a change; the output is committed.
 
     /usr/bin/python3 scripts/draw-assets.py [output-folder]
 
@@ -9,6 +9,7 @@ Small pictures are pixel art in the 16 colours of the VGA palette; fuchsia is
 their transparent colour (a tRNS entry), as Windows glyphs use a key colour.
 """
 import os
+import struct
 import sys
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
@@ -41,6 +42,36 @@ def save_16(img, path):
     """4-bit palette PNG whose key colour is transparent."""
     alpha = bytes(0 if i == CLEAR else 255 for i in range(16))
     img.save(path, bits=4, transparency=alpha, optimize=False)
+
+
+def save_ico(img, path):
+    """A classic 16-colour icon file: one 4-bit DIB with its AND mask, the
+    key colour transparent, as Windows 95 era resource compilers made them."""
+    width, height = img.size
+    palette = img.getpalette()[:48]
+    xor_stride = (width * 4 + 31) // 32 * 4
+    and_stride = (width + 31) // 32 * 4
+    xor, mask = bytearray(), bytearray()
+    for y in reversed(range(height)):  # a DIB runs bottom-up
+        row = [img.getpixel((x, y)) for x in range(width)]
+        bits = bytearray(and_stride)
+        for x, index in enumerate(row):
+            if index == CLEAR:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        # Transparent pixels are black in the XOR image, so the screen shows through.
+        packed = bytearray((0 if row[x] == CLEAR else row[x]) << 4
+                           | (0 if row[x + 1] == CLEAR else row[x + 1])
+                           for x in range(0, width, 2))
+        xor += packed.ljust(xor_stride, b"\0")
+        mask += bits
+    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in zip(*[iter(palette)] * 3))
+    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 4, 0,
+                         len(xor) + len(mask), 0, 0, 16, 0)
+    image = header + colours + bytes(xor) + bytes(mask)
+    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack(
+        "<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 6 + 16)
+    with open(path, "wb") as handle:
+        handle.write(directory + image)
 
 
 def from_rows(rows, keys):
@@ -296,6 +327,7 @@ def main():
                           ("cancel-pair.png", cancel_pair()), ("stock-ok.png", stock_ok()),
                           ("stock-cancel.png", stock_cancel()), ("stock-no.png", stock_no())):
         save_16(picture, os.path.join(out, name))
+    save_ico(window_icon(), os.path.join(out, "icon.ico"))
 
 
 if __name__ == "__main__":

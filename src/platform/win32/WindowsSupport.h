@@ -1,0 +1,11 @@
+// The one door to <windows.h> for the Win32 port: lean, and without the
+// min/max macros that break std::min and friends. Only files of this folder
+// include it.
+#pragma once
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>

@@ -1,0 +1,36 @@
+# Windows builds: the test programs are cross-built and run by CTest under
+# Wine, one CTest test per program, each in a fresh prefix of its own inside
+# the build tree (wine/<test>). The x86 build's tests are skipped, with the
+# reason, on a machine that cannot run 32-bit code.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(TOVRA_WINE_ARCH x86)
+else()
+  set(TOVRA_WINE_ARCH x64)
+endif()
+set(TOVRA_WINE_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run-in-wine.sh)
+set(TOVRA_WINE_PREFIXES ${CMAKE_BINARY_DIR}/wine)
+
+# tovra_wine_test(NAME COMMAND program [args...] [HOST_COMMAND shell-command])
+function(tovra_wine_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "HOST_COMMAND" "COMMAND")
+  add_test(NAME ${name}
+    COMMAND ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} ${TOVRA_WINE_PREFIXES}/${name} ${arg_COMMAND})
+  set(environment "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(arg_HOST_COMMAND)
+    list(APPEND environment "WINE_RUN_HOST_COMMAND=${arg_HOST_COMMAND}")
+  endif()
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+    ENVIRONMENT "${environment}")
+endfunction()
+
+# tovra_wine_test_area(area [libraries...]): every .cpp of tests/<area> in
+# one program, run whole in one prefix.
+function(tovra_wine_test_area area)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
+  add_executable(test_${area} ${sources})
+  target_include_directories(test_${area} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(test_${area} PRIVATE GTest::gtest_main ${ARGN})
+  tovra_wine_test(wine.${area} COMMAND $<TARGET_FILE:test_${area}>)
+endfunction()
+
+tovra_wine_test_area(win32 tovra_engine tovra_platform tovra_payload)
