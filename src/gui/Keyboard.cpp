@@ -77,8 +77,8 @@ KeyAction ArrowKey(TWinControl* focused, bool forward) {
     }
     auto it = std::find(group.begin(), group.end(), focused);
     if (group.size() < 2 || it == group.end()) return Act(KeyActionKind::Swallow, nullptr);
-    const auto n = static_cast<long>(group.size());
-    const long at = (it - group.begin() + (forward ? 1 : n - 1)) % n;
+    const auto n = static_cast<std::ptrdiff_t>(group.size());
+    const std::ptrdiff_t at = (it - group.begin() + (forward ? 1 : n - 1)) % n;
     return Act(KeyActionKind::Choose, group[static_cast<std::size_t>(at)]);
   }
   // Buttons and check boxes do not move the focus with the arrows here.

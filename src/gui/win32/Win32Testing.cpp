@@ -59,7 +59,8 @@ char CharOf(int vk, TShiftState shift) {
 
 }  // namespace
 
-void PressKey(TForm& form, int vk, TShiftState shift) {
+void PressKey(TForm& form, Key key, TShiftState shift) {
+  const int vk = KeyCode(key);
   HeldModifiers held(shift);
   HWND target = GetFocus();
   if (!target || GetAncestor(target, GA_ROOT) != HandleOf(form)) target = HandleOf(form);
