@@ -84,25 +84,35 @@ def check_registry(env):
         raise Failure(f"the locale value is not in the registry:\n{out}")
 
 
-def screenshot(env, window, path):
-    """The window's client area (Wine's X window under a managing window
-    manager) as a PNG, grabbed from the X server."""
-    geometry = e2e.run(["xdotool", "getwindowgeometry", "--shell", window], env)
-    values = dict(line.split("=", 1) for line in geometry.split())
-    x, y, w, h = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-    code = ("import sys; from PIL import ImageGrab; "
-            "ImageGrab.grab(bbox=tuple(map(int, sys.argv[2:6])), xdisplay=sys.argv[1]).save(sys.argv[6])")
-    e2e.run(["/usr/bin/python3", "-c", code, env["DISPLAY"], str(x), str(y), str(x + w), str(y + h), path], env)
-    return w, h
+def window_rect(env, window):
+    """Where the window's X window is on the screen and its size. xwininfo,
+    not xdotool, gives the place: xdotool's is off by the frame."""
+    fields = {}
+    for line in e2e.run(["xwininfo", "-id", window], env).splitlines():
+        key, _, value = line.strip().partition(":")
+        fields[key] = value.strip()
+    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+            int(fields["Width"]), int(fields["Height"]))
 
 
 def shoot(env, window, shots, name, size):
+    """The window's client area as a PNG, grabbed from the X server. A
+    window the window manager frames is its client area in X; a tool
+    window Wine frames itself, and its X window holds Wine's border on
+    three sides and the caption on top, which are cut off here."""
     if not shots:
         return
     time.sleep(0.5)  # the last paint reaches the X server
-    got = screenshot(env, window, os.path.join(shots, name))
-    if got != size:
-        raise Failure(f"{name}: the client area is {got[0]} x {got[1]}, want {size[0]} x {size[1]}")
+    x, y, w, h = window_rect(env, window)
+    want_w, want_h = size
+    border = (w - want_w) // 2
+    left, top = x + border, y + h - want_h - border
+    if border < 0 or top < y:
+        raise Failure(f"{name}: the window is {w} x {h}, smaller than its client area {want_w} x {want_h}")
+    code = ("import sys; from PIL import ImageGrab; "
+            "ImageGrab.grab(bbox=tuple(map(int, sys.argv[2:6])), xdisplay=sys.argv[1]).save(sys.argv[6])")
+    e2e.run(["/usr/bin/python3", "-c", code, env["DISPLAY"], str(left), str(top), str(left + want_w),
+             str(top + want_h), os.path.join(shots, name)], env)
 
 
 def start(env, loader, setup):
