@@ -11,12 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/CaseFold.h"
 #include "platform/posix/Host.h"
 
 extern char** environ;
@@ -24,13 +24,6 @@ extern char** environ;
 namespace bench {
 
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return out;
-}
 
 fs::path ScratchBase() {
   const char* chosen = std::getenv("TOVRA_BENCH_DIR");
@@ -55,11 +48,11 @@ ScratchFolder::~ScratchFolder() {
 }
 
 void ViewStore::Add(const std::string& name, const void* data, std::size_t size) {
-  views_[Upper(name)] = platform::ResourceView{static_cast<const unsigned char*>(data), size};
+  views_[platform::FoldCase(name)] = platform::ResourceView{static_cast<const unsigned char*>(data), size};
 }
 
 std::optional<platform::ResourceView> ViewStore::Find(std::string_view name) const {
-  const auto found = views_.find(Upper(name));
+  const auto found = views_.find(platform::FoldCase(name));
   if (found == views_.end()) return std::nullopt;
   return found->second;
 }

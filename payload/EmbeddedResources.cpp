@@ -6,24 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CaseFold.h"
+
 extern "C" const platform::EmbeddedResourceRecord tovra_resource_index[];
 extern "C" const std::size_t tovra_resource_count;
 
 namespace platform {
 namespace {
 
-std::string UpperAscii(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 class EmbeddedResourceStore : public ResourceStore {
  public:
   std::optional<ResourceView> Find(std::string_view name) const override {
-    const std::string key = UpperAscii(name);
+    const std::string key = UpperCase(name);
     const EmbeddedResourceRecord* first = tovra_resource_index;
     const EmbeddedResourceRecord* last = first + tovra_resource_count;
     // char_traits<char> orders bytes as unsigned, as the generator sorts them.

@@ -2,22 +2,10 @@
 // reported to the control that shows the list.
 #include "gui/Classes.h"
 
-#include <algorithm>
-
+#include "platform/CaseFold.h"
 #include "tools/Exception.h"
 
 namespace gui {
-
-namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameTextAscii(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
-}  // namespace
 
 void TStrings::CheckIndex(int index, int limit) const {
   if (index < 0 || index >= limit) {
@@ -71,7 +59,7 @@ void TStrings::Assign(std::vector<std::string> lines) {
 
 int TStrings::IndexOf(const std::string& line) const {
   for (int i = 0; i < Count(); ++i) {
-    if (SameTextAscii(lines_[static_cast<std::size_t>(i)], line)) return i;
+    if (platform::EqualsIgnoreCase(lines_[static_cast<std::size_t>(i)], line)) return i;
   }
   return -1;
 }

@@ -7,6 +7,7 @@
 
 #include "gui/Keyboard.h"
 #include "gui/Peer.h"
+#include "platform/CaseFold.h"
 #include "tools/Exception.h"
 
 namespace gui {
@@ -141,9 +142,7 @@ std::string TitleFromModuleFileName(const std::string& moduleFileName) {
   const std::size_t slash = moduleFileName.find_last_of("\\/");
   std::string name = slash == std::string::npos ? moduleFileName : moduleFileName.substr(slash + 1);
   name = name.substr(0, name.find('.'));
-  for (std::size_t i = 1; i < name.size(); ++i) {
-    if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
-  }
+  if (name.size() > 1) name = name.front() + platform::LowerCase(std::string_view(name).substr(1));
   return name;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "gui/Buttons.h"
+#include "platform/CaseFold.h"
 
 namespace gui {
 
@@ -142,8 +143,7 @@ char AccessKeyOf(const std::string& caption) {
       ++i;
       continue;
     }
-    const char c = caption[i + 1];
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return platform::UpperCase(caption[i + 1]);
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 // extension, the system folder, and making a folder with every level above.
 #include <string>
 
+#include "platform/PathText.h"
 #include "tools/Exception.h"
 #include "tools/MyTools.h"
 
@@ -13,20 +14,12 @@ constexpr unsigned kMaxPath = 260;
 
 bool IsPathDelimiter(char c) { return c == '\\' || c == ':'; }
 
-// The text up to and including the last "\" or ":" (the VCL's
-// ExtractFilePath); "" when there is neither.
-std::string FolderPartOf(const std::string& path) {
-  const auto at = path.find_last_of("\\:");
-  return at == std::string::npos ? std::string() : path.substr(0, at + 1);
-}
-
 bool IsDriveName(const std::string& path) { return path.size() == 2 && path[1] == ':'; }
 
 }  // namespace
 
 std::string FileNameWithoutExt(const std::string& path) {
-  const auto nameAt = path.find_last_of("\\:");
-  const std::string name = nameAt == std::string::npos ? path : path.substr(nameAt + 1);
+  const std::string name = platform::NamePartOf(path);
   // The extension is looked for in the whole path, so a full stop in a
   // folder name is passed by: the "\" after it ends the search first.
   const auto last = path.find_last_of(".\\:");
@@ -50,7 +43,7 @@ void ForceDirectories(const platform::Host& host, const std::string& path) {
   // is the folder "c:\x" and not a folder that is its own parent.
   const std::string folder = path.substr(0, path.find_last_not_of('\\') + 1);
   if (folder.empty() || IsDriveName(folder) || host.files->DirectoryExists(folder)) return;
-  const std::string parent = FolderPartOf(folder);
+  const std::string parent = platform::FolderPartOf(folder);
   // "x:" inside a path is its own parent; a bare name has none and is made
   // below the current folder.
   if (parent == folder) return;

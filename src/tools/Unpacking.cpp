@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/PathText.h"
 #include "tools/MyTools.h"
 
 namespace tools {
@@ -14,13 +15,6 @@ namespace {
 // The counters of the unpacking are 16-bit unsigned: this is their ceiling,
 // both for the number of file lines and for the length of one line.
 constexpr std::size_t kCounterMax = 65535;
-
-// The text up to and including the last backslash or colon ("" when none),
-// as the resource name and the file name keep their own letter case.
-std::string FolderPartOf(const std::string& fileName) {
-  const std::size_t last = fileName.find_last_of("\\:");
-  return last == std::string::npos ? std::string{} : fileName.substr(0, last + 1);
-}
 
 // The gauge holds an int; a list longer than that cannot be held in memory
 // anyway, and the counter check refuses it after the gauge has been set.
@@ -81,7 +75,7 @@ bool ExtractResourceToFile(const platform::Host& host, const platform::ResourceS
     // The resource comes first, so a missing one leaves no folder behind.
     const auto resource = module.Find(resourceName);
     if (!resource) return false;
-    const std::string folder = FolderPartOf(fileName);
+    const std::string folder = platform::FolderPartOf(fileName);
     // Its outcome shows in the write: a folder not made is a path not found.
     if (!folder.empty()) ForceDirectories(host, prefix + folder);
     // Straight from the resource's memory, in one piece: no copy of the bytes.

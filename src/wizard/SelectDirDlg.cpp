@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/CaseFold.h"
 #include "tools/MyTools.h"
 #include "wizard/Design.h"
 
@@ -18,13 +19,6 @@ using design::Place;
 namespace {
 
 constexpr const char* kConfirmCreate = "The specified directory does not exist. Create it?";
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
-}
 
 bool HasDriveRoot(const std::string& folder) {
   return folder.size() >= 3 && folder[1] == ':' && folder[2] == '\\';
@@ -75,7 +69,7 @@ std::string LiteralCaption(const std::string& text) {
 
 bool SameDrive(const std::string& a, const std::string& b) {
   return a.size() >= 2 && b.size() >= 2 && a[1] == ':' && b[1] == ':' &&
-         LowerAscii(a[0]) == LowerAscii(b[0]);
+         platform::LowerCase(a[0]) == platform::LowerCase(b[0]);
 }
 
 TLabel* MakeLabel(TWinControl* parent, const char* name, const std::string& caption,
@@ -201,7 +195,7 @@ void TSelectDirDlg::FillDirList() {
   for (const auto& entry : entries) {
     if (entry.isDirectory) subfolders.push_back(entry.name);
   }
-  std::sort(subfolders.begin(), subfolders.end(), LessIgnoringCase);
+  std::sort(subfolders.begin(), subfolders.end(), platform::LessIgnoreCase);
   for (const auto& name : subfolders) {
     items.push_back(Indented(levels.size(), name));
     dirPaths_.push_back(Below(shown_, name));
@@ -217,7 +211,7 @@ void TSelectDirDlg::FillFileList() {
   for (const auto& entry : entries) {
     if (!entry.isDirectory) files.push_back(entry.name);
   }
-  std::sort(files.begin(), files.end(), LessIgnoringCase);
+  std::sort(files.begin(), files.end(), platform::LessIgnoreCase);
   FileList->Items().Assign(std::move(files));
 }
 

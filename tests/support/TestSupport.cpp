@@ -2,24 +2,14 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
+#include "platform/CaseFold.h"
 #include "platform/posix/Host.h"
 #include "tools/Exception.h"
 
 namespace testing_support {
-
-namespace {
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return out;
-}
-}  // namespace
 
 std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,12 +28,12 @@ std::string ThrownMessage(const std::function<void()>& call) {
 }
 
 MemoryResourceStore& MemoryResourceStore::Add(const std::string& name, std::string bytes) {
-  blocks_[Upper(name)] = std::move(bytes);
+  blocks_[platform::FoldCase(name)] = std::move(bytes);
   return *this;
 }
 
 std::optional<platform::ResourceView> MemoryResourceStore::Find(std::string_view name) const {
-  auto it = blocks_.find(Upper(name));
+  auto it = blocks_.find(platform::FoldCase(name));
   if (it == blocks_.end()) return std::nullopt;
   return platform::ResourceView{reinterpret_cast<const unsigned char*>(it->second.data()),
                                 it->second.size()};

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "platform/EmbeddedResources.h"
 #include "support/TestSupport.h"
 #include "tools/MyTools.h"
@@ -362,20 +362,13 @@ class RecordingFileSystem : public platform::FileSystem {
   std::unique_ptr<platform::FileSystem> real_;
 };
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // A store that fails as an allocation would, for one name.
 class ExhaustedStore : public platform::ResourceStore {
  public:
   ExhaustedStore(const platform::ResourceStore& inner, std::string failing)
       : inner_(inner), failing_(std::move(failing)) {}
   std::optional<platform::ResourceView> Find(std::string_view name) const override {
-    if (SameIgnoringCase(name, failing_)) throw std::bad_alloc();
+    if (platform::EqualsIgnoreCase(name, failing_)) throw std::bad_alloc();
     return inner_.Find(name);
   }
 

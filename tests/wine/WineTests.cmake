@@ -34,3 +34,9 @@ function(tovra_wine_test_area area)
 endfunction()
 
 tovra_wine_test_area(win32 tovra_engine tovra_platform tovra_payload)
+
+# The engine on the program's real host, read back from outside the program.
+add_executable(install_probe ${CMAKE_CURRENT_LIST_DIR}/InstallProbe.cpp)
+target_link_libraries(install_probe PRIVATE tovra_engine tovra_host)
+tovra_wine_test(wine.install_readback COMMAND $<TARGET_FILE:install_probe>
+  HOST_COMMAND "${CMAKE_CURRENT_LIST_DIR}/check-install.sh '${TOVRA_PAYLOAD_FILES_DIR}'")

@@ -13,8 +13,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/CaseFold.h"
 #include "platform/posix/PosixError.h"
 #include "platform/posix/UniqueFd.h"
+#include "platform/posix/WriteAll.h"
 
 namespace platform::posix {
 
@@ -43,22 +45,6 @@ WinError LockForChange(const std::string& host, UniqueFd& lock) {
   if (!lock.Valid()) return kErrorSuccess;  // unreadable: the change itself will tell
   if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     return kErrorSharingViolation;
-  }
-  return kErrorSuccess;
-}
-
-// `done` counts the bytes that went out, also when the write falls short.
-WinError WriteAll(int fd, const void* data, std::size_t size, std::size_t& done) {
-  const char* next = static_cast<const char*>(data);
-  done = 0;
-  while (size > 0) {
-    ssize_t written = ::write(fd, next, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return WinErrorFromErrno(errno);
-    if (written == 0) return kErrorDiskFull;
-    next += written;
-    size -= static_cast<std::size_t>(written);
-    done += static_cast<std::size_t>(written);
   }
   return kErrorSuccess;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/CaseFold.h"
 #include "platform/posix/UniqueFd.h"
 
 namespace platform::posix {
@@ -34,14 +35,6 @@ bool IsDotOrDotDot(const char* name) {
 std::string JoinHost(const std::string& folder, const std::string& name) {
   if (!folder.empty() && folder.back() == '/') return folder + name;
   return folder + "/" + name;
-}
-
-std::string FoldCase(const std::string& name) {
-  std::string key(name);
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return key;
 }
 
 bool NameIndex::Stamp::operator==(const Stamp& other) const {

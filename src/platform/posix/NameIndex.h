@@ -24,9 +24,6 @@ namespace platform::posix {
 // `folder + "/" + name`, without doubling the slash of "/".
 std::string JoinHost(const std::string& folder, const std::string& name);
 
-// The ASCII upper-case form under which names compare.
-std::string FoldCase(const std::string& name);
-
 class NameIndex {
  public:
   // Folders with at least this many entries keep their listing.

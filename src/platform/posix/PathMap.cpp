@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/CaseFold.h"
+
 namespace platform::posix {
 
 namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool HasDriveSpec(std::string_view text) {
   return text.size() >= 2 && IsAsciiLetter(text[0]) && text[1] == ':';
@@ -54,7 +54,7 @@ std::optional<WinPath> ParseWithDrive(std::string_view text, std::string_view cu
     // "c:a": below the current folder when that is on the same drive; with
     // no remembered folder for another drive, below its root.
     auto base = ParseCurrentDir(currentDir);
-    if (base && LowerAscii(base->drive) == LowerAscii(text[0])) path = std::move(*base);
+    if (base && LowerCase(base->drive) == LowerCase(text[0])) path = std::move(*base);
   }
   path.drive = text[0];
   AppendNames(rest, path);
@@ -140,7 +140,7 @@ DriveMap::DriveMap(const std::filesystem::path& machineRoot)
 }
 
 std::string DriveMap::DriveRoot(char drive) const {
-  switch (LowerAscii(drive)) {
+  switch (LowerCase(drive)) {
     case 'c':
       return driveC_;
     case 'z':

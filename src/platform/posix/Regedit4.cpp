@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/CaseFold.h"
+
 namespace platform::posix::regedit4 {
 
 namespace {
@@ -14,8 +16,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 // Regedit breaks byte lists once a line reaches this many characters.
 constexpr std::size_t kHexLineLimit = 76;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -25,13 +25,13 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 bool StartsWithFolded(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && FoldCase(s.substr(0, prefix.size())) == FoldCase(prefix);
+  return s.size() >= prefix.size() && EqualsIgnoreCase(s.substr(0, prefix.size()), prefix);
 }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  c = Upper(c);
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
 
@@ -282,12 +282,6 @@ void AppendValue(std::string& out, const Value& value) {
 }
 
 }  // namespace
-
-std::string FoldCase(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), Upper);
-  return out;
-}
 
 const Value* Key::Find(std::string_view name) const {
   auto it = index_.find(FoldCase(name));

@@ -15,7 +15,7 @@
 //     02,03                                in "\"; the next line's indent is skipped
 //   ; comment                              ignored, as are blank lines
 // The hive's root is the section [HKEY_CURRENT_USER]; it is written only when
-// it holds values. Key and value names match without regard to ASCII case and
+// it holds values. Key and value names match without regard to letter case and
 // keep the case they were first written with.
 #pragma once
 #include <cstddef>
@@ -29,9 +29,6 @@
 #include "platform/Registry.h"
 
 namespace platform::posix::regedit4 {
-
-// Upper-cases ASCII letters only: the key for case-insensitive lookups.
-std::string FoldCase(std::string_view text);
 
 struct Value {
   std::string name;  // "" is the default value

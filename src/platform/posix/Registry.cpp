@@ -14,6 +14,7 @@
 #include "platform/posix/PosixError.h"
 #include "platform/posix/Regedit4.h"
 #include "platform/posix/UniqueFd.h"
+#include "platform/posix/WriteAll.h"
 
 namespace platform::posix {
 
@@ -45,17 +46,6 @@ class StoreLock {
   UniqueFd fd_;  // closing it drops the lock
   WinError error_ = kErrorSuccess;
 };
-
-WinError WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n == 0 ? kErrorDiskFull : WinErrorFromErrno(errno);
-    done += static_cast<std::size_t>(n);
-  }
-  return kErrorSuccess;
-}
 
 void SyncFolder(const std::filesystem::path& folder) {
   UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -131,7 +121,8 @@ WinError RegistryStore::Replace(const std::string& text) const {
   std::string tempName = file_.native() + ".XXXXXX";
   UniqueFd fd(::mkostemp(tempName.data(), O_CLOEXEC));
   if (!fd.Valid()) return WinErrorFromErrno(errno);
-  WinError error = WriteAll(fd.Get(), text);
+  std::size_t written = 0;
+  WinError error = WriteAll(fd.Get(), text.data(), text.size(), written);
   struct stat st {};
   if (error == kErrorSuccess && ::stat(file_.c_str(), &st) == 0) {
     ::fchmod(fd.Get(), st.st_mode & 07777);  // keep the store's mode

@@ -1,0 +1,33 @@
+// The folder and name parts of a Windows path, taken from the text alone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/PathText.h"
+
+namespace {
+
+struct Case {
+  const char* path;
+  const char* folder;
+  const char* name;
+};
+
+class PathTextTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PathTextTest, SplitsAtTheLastBackslashOrColon) {
+  EXPECT_EQ(platform::FolderPartOf(GetParam().path), GetParam().folder);
+  EXPECT_EQ(platform::NamePartOf(GetParam().path), GetParam().name);
+  EXPECT_EQ(std::string(GetParam().folder) + GetParam().name, GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathTextTest,
+                         ::testing::Values(Case{"c:\\Tovra\\Data\\a.bin", "c:\\Tovra\\Data\\", "a.bin"},
+                                           Case{"c:\\Tovra\\", "c:\\Tovra\\", ""},
+                                           Case{"c:a.bin", "c:", "a.bin"},
+                                           Case{"c:", "c:", ""},
+                                           Case{"Data\\a.bin", "Data\\", "a.bin"},
+                                           Case{"a.bin", "", "a.bin"},
+                                           Case{"", "", ""}));
+
+}  // namespace
