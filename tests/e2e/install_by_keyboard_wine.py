@@ -157,13 +157,35 @@ def case_success(env, loader, setup, payload, shots):
     e2e.check_link(os.path.join(programs, "Tovra", "RuvodO.lnk"), env)
 
 
+class Skipped(Exception):
+    pass
+
+
+def make_read_only(path):
+    """Wine shows a file without write bits as read-only, but as root it
+    writes to it all the same, where Windows refuses even administrators.
+    The immutable flag makes the refusal bind root too."""
+    os.chmod(path, 0o444)
+    if os.geteuid() == 0:
+        done = subprocess.run(["chattr", "+i", path], capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Skipped(f"root writes read-only files under Wine, and chattr +i failed: {done.stderr.strip()}")
+
+
 def case_readonly(env, loader, setup, payload, shots):
     target = unix_path(env, TARGET)
     os.makedirs(target)
     blocked = os.path.join(target, "file.lst")
     with open(blocked, "wb") as f:
         f.write(b"an earlier edition's list")
-    os.chmod(blocked, 0o444)
+    make_read_only(blocked)
+    try:
+        run_readonly(env, loader, setup, blocked)
+    finally:
+        subprocess.run(["chattr", "-i", blocked], capture_output=True)
+
+
+def run_readonly(env, loader, setup, blocked):
     program = start(env, loader, setup)
     try:
         main = e2e.find_window(env, "Setup")
@@ -217,6 +239,9 @@ def main():
         case(env, LOADERS[args.arch], os.path.abspath(args.setup), payload, args.screenshots)
         print(f"e2e wine {args.arch} {args.case}: passed")
         return 0
+    except Skipped as reason:
+        print(f"SKIPPED: {reason}")
+        return SKIPPED
     except (Failure, subprocess.TimeoutExpired) as failure:
         print(f"e2e wine {args.arch} {args.case}: FAILED: {failure}", file=sys.stderr)
         return 1
