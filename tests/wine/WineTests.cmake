@@ -40,3 +40,23 @@ add_executable(install_probe ${CMAKE_CURRENT_LIST_DIR}/InstallProbe.cpp)
 target_link_libraries(install_probe PRIVATE tovra_engine tovra_host)
 tovra_wine_test(wine.install_readback COMMAND $<TARGET_FILE:install_probe>
   HOST_COMMAND "${CMAKE_CURRENT_LIST_DIR}/check-install.sh '${TOVRA_PAYLOAD_FILES_DIR}'")
+
+# The program file from outside: PE kind, imports, payload resources, icon
+# and version record. The test program that carries the payload stands in
+# for Setup.exe until the windows exist; then Setup.exe is checked too.
+if(TOVRA_WINE_ARCH STREQUAL "x86")
+  set(pe_machine i386)
+else()
+  set(pe_machine x86-64)
+endif()
+function(tovra_pe_check name target subsystem)
+  add_test(NAME ${name}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check-pe.py
+            --exe $<TARGET_FILE:${target}> --machine ${pe_machine} --subsystem ${subsystem}
+            --objdump ${CMAKE_OBJDUMP} --windres ${CMAKE_RC_COMPILER}
+            --script ${PROJECT_SOURCE_DIR}/payload/Setup.rc)
+endfunction()
+tovra_pe_check(pe.test_program install_probe console)
+if(TARGET Setup)
+  tovra_pe_check(pe.setup Setup gui)
+endif()
