@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tools/Exception.h"
+#include "base/Exception.h"
 
 namespace gui {
 
@@ -21,7 +21,7 @@ bool SameTextAscii(const std::string& a, const std::string& b) {
 
 void TStrings::CheckIndex(int index, int limit) const {
   if (index < 0 || index >= limit) {
-    throw tools::Exception("List index out of bounds (" + std::to_string(index) + ")");
+    throw base::Exception("List index out of bounds (" + std::to_string(index) + ")");
   }
 }
 
