@@ -44,7 +44,7 @@ constexpr Key KeyOf(char c) { return Key{(c >= 'a' && c <= 'z') ? c - 'a' + 'A' 
 constexpr int KeyCode(Key key) { return static_cast<int>(key); }
 
 // An ordered list of lines. Reading or writing past the end throws
-// tools::Exception("List index out of bounds (<index>)"), as the VCL does.
+// base::Exception("List index out of bounds (<index>)"), as the VCL does.
 class TStrings {
  public:
   int Count() const { return static_cast<int>(lines_.size()); }

@@ -1,14 +1,13 @@
-// System colours of the classic Windows scheme, the fonts that stand in for
-// the Windows ones, and bitmaps made from picture files.
+// System colours of the classic Windows scheme, font heights and bitmaps
+// made from picture files.
 #include "gui/Graphics.h"
 
 #include <cstdlib>
 #include <utility>
 
 #include "gui/Forms.h"
-#include "gui/Jpeg.h"
 #include "gui/Peer.h"
-#include "tools/Exception.h"
+#include "base/Exception.h"
 
 namespace gui {
 
@@ -33,33 +32,14 @@ TColor ColorToRGB(TColor color) {
 
 int TFont::PixelHeight() const { return Height < 0 ? -Height : Height; }
 
-std::string HostFontFamily(const std::string& windowsName) {
-  static const std::pair<const char*, const char*> kMap[] = {
-      {"MS Sans Serif", "DejaVu Sans"}, {"Microsoft Sans Serif", "DejaVu Sans"},
-      {"Tahoma", "DejaVu Sans"},        {"Arial", "DejaVu Sans"},
-      {"Courier New", "DejaVu Sans Mono"}, {"Courier", "DejaVu Sans Mono"},
-      {"Times New Roman", "DejaVu Serif"},
-  };
-  for (const auto& [from, to] : kMap) {
-    if (windowsName == from) return to;
-  }
-  return windowsName;
-}
-
 TBitmap::TBitmap(int width, int height, std::vector<std::uint32_t> pixels)
     : width_(width), height_(height), pixels_(std::move(pixels)) {
   if (width < 0 || height < 0 ||
       pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    throw tools::Exception("Bitmap image is not valid");
+    throw base::Exception("Bitmap image is not valid");
   }
 }
 
-TBitmap TBitmap::FromBytes(std::string_view bytes) {
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xD8) {
-    return DecodeJpeg(bytes);
-  }
-  return Application().Peer().DecodeImage(bytes);
-}
+TBitmap TBitmap::FromBytes(std::string_view bytes) { return Application().Peer().DecodeImage(bytes); }
 
 }  // namespace gui

@@ -78,10 +78,6 @@ struct TFont {
   bool operator==(const TFont&) const = default;
 };
 
-// The installed family a Windows font name is drawn with here
-// ("MS Sans Serif" -> "DejaVu Sans", "Courier New" -> "DejaVu Sans Mono").
-std::string HostFontFamily(const std::string& windowsName);
-
 // Pixels as 0xAARRGGBB, rows top to bottom.
 class TBitmap {
  public:
@@ -94,8 +90,8 @@ class TBitmap {
   std::uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
 
-  // JPEG goes through libjpeg; other formats (PNG, BMP) through the
-  // backend's decoder. Throws tools::Exception when the bytes are no picture.
+  // Decoded by the backend (JPEG, PNG, BMP). Throws base::Exception when
+  // the bytes are no picture.
   static TBitmap FromBytes(std::string_view bytes);
 
  private:

@@ -25,14 +25,9 @@ void Post(std::function<void()> action);
 void ProcessEvents();
 // The control that has the focus in the form, or null.
 TWinControl* FocusedControl(TForm& form);
-// How often the backend has painted the control since it was made.
-int PaintCount(const TControl& control);
 // The form's client area as drawn, written as a PNG; false when it cannot.
 bool SaveScreenshot(TForm& form, const std::string& pngPath);
 // The colour drawn at a point of the control's client area (0x00BBGGRR).
 TColor PixelAt(TControl& control, int x, int y);
-// Forms shown from now on behave as under the named X11 window manager
-// ("Openbox"); "" restores the real one.
-void PretendWindowManager(const std::string& name);
 
 }  // namespace gui::testing

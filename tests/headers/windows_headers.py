@@ -22,7 +22,7 @@ import sys
 
 SKIP = 77
 FLAGS = ("-std=c++20",)
-NEUTRAL_FOLDERS = ("platform", "gui", "tools")
+NEUTRAL_FOLDERS = ("base", "platform", "gui", "tools")
 IDENTIFIER = re.compile(r"\b[A-Za-z_][A-Za-z0-9_]*\b")
 # Comments, string and character literals, and #include lines: what the
 # preprocessor does not expand.

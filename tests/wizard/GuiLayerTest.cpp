@@ -30,10 +30,12 @@
 #include "gui/Keyboard.h"
 #include "gui/Testing.h"
 #include "gui/Vcl.h"
+#include "gui/qt/Jpeg.h"
 #include "gui/qt/QtPeers.h"
+#include "gui/qt/QtTesting.h"
 #include "WizardFixture.h"
 #include "gui/qt/QtSupport.h"
-#include "tools/Exception.h"
+#include "base/Exception.h"
 #include "wizard/LicencjaE.h"
 #include "wizard/Unit2.h"
 
@@ -194,11 +196,11 @@ TEST(GuiRulesTest, StringListChecksBoundsAndSplitsAndJoinsLines) {
   try {
     (void)list[2];
     ADD_FAILURE() << "no error";
-  } catch (const tools::Exception& e) {
+  } catch (const base::Exception& e) {
     EXPECT_STREQ(e.what(), "List index out of bounds (2)");
   }
-  EXPECT_THROW(list.Delete(-1), tools::Exception);
-  EXPECT_THROW(list.Insert(3, "y"), tools::Exception);
+  EXPECT_THROW(list.Delete(-1), base::Exception);
+  EXPECT_THROW(list.Insert(3, "y"), base::Exception);
   list.Insert(2, "end");
   EXPECT_EQ(list[2], "end");
 }
@@ -206,8 +208,8 @@ TEST(GuiRulesTest, StringListChecksBoundsAndSplitsAndJoinsLines) {
 // --- the default error display ---
 
 TEST_F(GuiTest, ErrorDisplayShowsTheTextWithTheStopIconOneOkAndTheTitle) {
-  EXPECT_FALSE(Application().Guard([] { throw tools::Exception("Resource file_lst not found"); }));
-  EXPECT_FALSE(Application().Guard([] { throw tools::Exception("List index out of bounds (-1)"); }));
+  EXPECT_FALSE(Application().Guard([] { throw base::Exception("Resource file_lst not found"); }));
+  EXPECT_FALSE(Application().Guard([] { throw base::Exception("List index out of bounds (-1)"); }));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "Resource file_lst not found.");
   EXPECT_EQ(boxes[1].text, "List index out of bounds (-1)");
@@ -226,7 +228,7 @@ TEST_F(GuiTest, AnErrorInAClickEndsTheHandlerThereAndTheProgramGoesOn) {
   int steps = 0;
   form->Plain->OnClick = [&](TObject*) {
     ++steps;
-    if (steps == 1) throw tools::Exception("Desktop value has a wrong type");
+    if (steps == 1) throw base::Exception("Desktop value has a wrong type");
     ++steps;
   };
   ClickAt(*form->Plain);
@@ -250,7 +252,7 @@ class FailingCreateForm : public TForm {
       caption = "set before the error";
       SetCaption(caption);
       boxesBefore = boxes->size();
-      throw tools::Exception("Resource file_lst not found");
+      throw base::Exception("Resource file_lst not found");
     };
   }
   std::string caption;
@@ -259,7 +261,7 @@ class FailingCreateForm : public TForm {
 
 class ThrowingConstructorForm : public TForm {
  public:
-  ThrowingConstructorForm() { throw tools::Exception("no window"); }
+  ThrowingConstructorForm() { throw base::Exception("no window"); }
 };
 
 TEST_F(GuiTest, AnErrorInCreationIsShownBeforeAnyWindowAndTheFormStillExists) {
@@ -483,7 +485,7 @@ TEST_F(GuiTest, AButtonsModalResultIsSetBeforeItsHandlerAndEndsTheLoopAfterIt) {
   form->Ok->OnClick = [&](TObject*) {
     seen.push_back("result " + std::to_string(form->ModalResult()));
     seen.push_back(form->Modal() && form->Visible() ? "still shown" : "gone");
-    throw tools::Exception("Unable to write the link");
+    throw base::Exception("Unable to write the link");
   };
   EXPECT_EQ(ShowModalWith(*form, [&] { ClickAt(*form->Ok); }), mrYes) << "the error does not change the result";
   EXPECT_EQ(seen, (std::vector<std::string>{"result 6", "still shown"}));
@@ -496,7 +498,7 @@ TEST_F(GuiTest, AModalFormKeepsItsFocusAndPlaceBetweenShowingsAndRefusesToBeShow
   form->SetPosition(poScreenCenter);
   int left = 0, top = 0;
   ShowModalWith(*form, [&] {
-    EXPECT_THROW(form->ShowModal(), tools::Exception);
+    EXPECT_THROW(form->ShowModal(), base::Exception);
     form->Check->SetFocus();
     form->SetLeft(form->Left() + 40);
     left = form->Left();
@@ -560,13 +562,13 @@ TEST_F(GuiTest, GaugePaintsInsideItsSetterOnlyWhenTheWholePercentageChanges) {
   gui::testing::ProcessEvents();
   TGauge& g = *form->Gauge;
   g.SetMaxValue(1000);
-  const int before = gui::testing::PaintCount(g);
+  const int before = gui::qt::testing::PaintCount(g);
   g.SetProgress(500);
-  EXPECT_EQ(gui::testing::PaintCount(g), before + 1) << "painted before the setter returned";
+  EXPECT_EQ(gui::qt::testing::PaintCount(g), before + 1) << "painted before the setter returned";
   g.SetProgress(509);
-  EXPECT_EQ(gui::testing::PaintCount(g), before + 1) << "still 50%";
+  EXPECT_EQ(gui::qt::testing::PaintCount(g), before + 1) << "still 50%";
   g.SetProgress(510);
-  EXPECT_EQ(gui::testing::PaintCount(g), before + 2);
+  EXPECT_EQ(gui::qt::testing::PaintCount(g), before + 2);
   EXPECT_EQ(g.PercentText(), "51%");
   g.SetProgress(250);
   EXPECT_EQ(gui::testing::PixelAt(g, 5, 2), ColorToRGB(clActiveCaption));
@@ -847,7 +849,7 @@ void PrintTo(const BorderCase& c, std::ostream* os) { *os << c.form; }
 class TitleBarTest : public GuiTest, public ::testing::WithParamInterface<BorderCase> {
  protected:
   void TearDown() override {
-    gui::testing::PretendWindowManager("");
+    gui::qt::testing::PretendWindowManager("");
     GuiTest::TearDown();
   }
   std::unique_ptr<TForm> ShownForm() {
@@ -878,7 +880,7 @@ TEST_P(TitleBarTest, OnlyTheCloseBoxUnlessAMinimiseBoxIsAskedForAndNoResizing) {
 TEST_P(TitleBarTest, UnderOpenboxAWindowWithoutAMinimiseBoxIsAnnouncedAsAToolbarFirst) {
   for (const char* manager : {"Openbox", "KWin"}) {
     SCOPED_TRACE(manager);
-    gui::testing::PretendWindowManager(manager);
+    gui::qt::testing::PretendWindowManager(manager);
     auto form = ShownForm();
     QWindow* window = WindowOf(*form)->windowHandle();
     ASSERT_NE(window, nullptr);
@@ -952,7 +954,7 @@ TEST(GuiJpegTest, DecodesColourAndGreyPicturesWithLibjpeg) {
   for (int y = 0; y < 8; ++y) {
     for (int x = 8; x < 16; ++x) colour.setPixelColor(x, y, QColor(0, 0, 255));
   }
-  const TBitmap rgb = DecodeJpeg(JpegOf(colour));
+  const TBitmap rgb = qt::DecodeJpeg(JpegOf(colour));
   ASSERT_EQ(rgb.Width(), 16);
   ASSERT_EQ(rgb.Height(), 8);
   auto near = [](std::uint32_t p, int r, int g, int b) {
@@ -970,13 +972,13 @@ TEST(GuiJpegTest, DecodesColourAndGreyPicturesWithLibjpeg) {
 TEST(GuiJpegTest, RefusesDataThatIsNoJpegWithLibjpegsErrorNumber) {
   for (const std::string& bytes : {std::string(), std::string("\xFF\xD8\xFF\xE0garbage", 11), std::string("not a picture")}) {
     try {
-      (void)DecodeJpeg(bytes);
+      (void)qt::DecodeJpeg(bytes);
       ADD_FAILURE() << "decoded " << bytes.size() << " bytes";
-    } catch (const tools::Exception& e) {
+    } catch (const base::Exception& e) {
       EXPECT_EQ(std::string(e.what()).rfind("JPEG error #", 0), 0u) << e.what();
     }
   }
-  EXPECT_THROW((void)TBitmap::FromBytes("neither JPEG nor PNG"), tools::Exception);
+  EXPECT_THROW((void)TBitmap::FromBytes("neither JPEG nor PNG"), base::Exception);
 }
 
 TEST(GuiJpegTest, TheBannerAssetIsABaselineJpegOf212By312) {
@@ -987,7 +989,7 @@ TEST(GuiJpegTest, TheBannerAssetIsABaselineJpegOf212By312) {
   ASSERT_TRUE(in) << "assets/banner.jpg";
   std::stringstream bytes;
   bytes << in.rdbuf();
-  const TBitmap banner = DecodeJpeg(bytes.str());
+  const TBitmap banner = qt::DecodeJpeg(bytes.str());
   EXPECT_EQ(banner.Width(), 212);
   EXPECT_EQ(banner.Height(), 312);
 }

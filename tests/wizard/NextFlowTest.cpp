@@ -15,6 +15,7 @@
 
 #include "ModalScript.h"
 #include "WizardFixture.h"
+#include "gui/qt/QtTesting.h"
 #include "tools/MyTools.h"
 #include "wizard/LicencjaE.h"
 #include "wizard/Unit2.h"
@@ -26,7 +27,7 @@ using namespace wizard;
 using gui::testing::ClickAt;
 using gui::testing::CloseBox;
 using gui::testing::FocusedControl;
-using gui::testing::PaintCount;
+using gui::qt::testing::PaintCount;
 using gui::testing::PressKey;
 using wizard_testing::ModalScript;
 using wizard_testing::WizardTest;

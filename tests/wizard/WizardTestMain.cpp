@@ -7,7 +7,7 @@
 #include <QtGlobal>
 #include <cstdlib>
 
-#include "gui/Forms.h"
+#include "gui/MakeApplication.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   g_qtDefault = qInstallMessageHandler(QuietOffscreen);
   ::testing::InitGoogleTest(&argc, argv);
-  gui::TApplication application(argc, argv);
-  application.SetTitle("Setup");
+  const auto application = gui::MakeApplication();
+  application->SetTitle("Setup");
   return RUN_ALL_TESTS();
 }

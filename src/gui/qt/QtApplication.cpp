@@ -9,13 +9,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <cerrno>
 #include <cstdio>
 
 #include "gui/Keyboard.h"
+#include "gui/MakeApplication.h"
 #include "gui/Peer.h"
+#include "gui/qt/Jpeg.h"
 #include "gui/qt/QtPeers.h"
 #include "gui/qt/QtSupport.h"
-#include "tools/Exception.h"
+#include "base/Exception.h"
 
 namespace gui::qt {
 
@@ -114,15 +117,30 @@ QString BoxText(const std::string& text) {
   return out;
 }
 
+// Qt keeps references to argc and argv for the application's life. The
+// program reads no command line: Qt gets the program's name only, as the C
+// library kept it from the command line.
+int& ToolkitArgc() {
+  static int argc = 1;
+  return argc;
+}
+
+char** ToolkitArgv() {
+  static char* argv[] = {program_invocation_name, nullptr};
+  return argv;
+}
+
 class QtApplicationPeer : public ApplicationPeer {
  public:
-  QtApplicationPeer(int& argc, char** argv) : app_(argc, argv) {
+  QtApplicationPeer() : app_(ToolkitArgc(), ToolkitArgv()) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"));
     QApplication::setFont(ToQFont(TFont{}));
   }
+
+  std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) override { return MakeQtPeer(control); }
 
   void Exec() override {
     QEventLoop loop;
@@ -159,9 +177,13 @@ class QtApplicationPeer : public ApplicationPeer {
   }
 
   TBitmap DecodeImage(std::string_view bytes) override {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xD8) {
+      return DecodeJpeg(bytes);
+    }
     QImage image;
     if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) {
-      throw tools::Exception("Bitmap image is not valid");
+      throw base::Exception("Bitmap image is not valid");
     }
     image = image.convertToFormat(QImage::Format_ARGB32);
     std::vector<std::uint32_t> pixels;
@@ -183,7 +205,8 @@ class QtApplicationPeer : public ApplicationPeer {
 }  // namespace gui::qt
 
 namespace gui {
-std::unique_ptr<ApplicationPeer> CreateApplicationPeer(TApplication&, int& argc, char** argv) {
-  return std::make_unique<qt::QtApplicationPeer>(argc, argv);
+std::unique_ptr<TApplication> MakeApplication() {
+  return std::make_unique<TApplication>(
+      [](TApplication&) -> std::unique_ptr<ApplicationPeer> { return std::make_unique<qt::QtApplicationPeer>(); });
 }
 }  // namespace gui

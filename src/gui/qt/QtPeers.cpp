@@ -612,7 +612,3 @@ std::unique_ptr<ControlPeer> MakeQtPeer(TControl& control) {
 }
 
 }  // namespace gui::qt
-
-namespace gui {
-std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) { return qt::MakeQtPeer(control); }
-}  // namespace gui

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "gui/Peer.h"
 
@@ -22,7 +23,8 @@ class QtPeer : public QObject, public ControlPeer {
   void Repaint() override;
   bool HasFocus() const override;
   void SetFocus() override;
-  int PaintCount() const override { return paints_; }
+  // How often Qt has painted the widget (for tests).
+  int PaintCount() const { return paints_; }
 
   // The windowed control behind this peer, or null for a graphic one.
   TWinControl* WinControl() const;
@@ -56,5 +58,7 @@ class QtPeer : public QObject, public ControlPeer {
 };
 
 QWidget* ParentWidgetOf(const TControl& control);
+// The peer of the control's kind.
+std::unique_ptr<ControlPeer> MakeQtPeer(TControl& control);
 
 }  // namespace gui::qt

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "gui/Testing.h"
+#include "gui/qt/QtTesting.h"
 #include "gui/qt/QtPeers.h"
 #include "gui/qt/QtSupport.h"
 
@@ -115,8 +116,6 @@ TWinControl* FocusedControl(TForm& form) {
   return peer ? peer->WinControl() : nullptr;
 }
 
-int PaintCount(const TControl& control) { return control.Peer() ? control.Peer()->PaintCount() : 0; }
-
 bool SaveScreenshot(TForm& form, const std::string& pngPath) {
   return WidgetOf(form)->grab().save(qt::ToQ(pngPath), "PNG");
 }
@@ -126,8 +125,16 @@ TColor PixelAt(TControl& control, int x, int y) {
   return qt::FromQColor(image.pixelColor(x, y));
 }
 
-void PretendWindowManager(const std::string& name) {
-  qt::PretendWindowManagerName(name.empty() ? std::nullopt : std::optional<std::string>(name));
+}  // namespace gui::testing
+
+namespace gui::qt::testing {
+
+int PaintCount(const TControl& control) {
+  return control.Peer() ? static_cast<QtPeer*>(control.Peer())->PaintCount() : 0;
 }
 
-}  // namespace gui::testing
+void PretendWindowManager(const std::string& name) {
+  PretendWindowManagerName(name.empty() ? std::nullopt : std::optional<std::string>(name));
+}
+
+}  // namespace gui::qt::testing

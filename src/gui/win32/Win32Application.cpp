@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "gui/Forms.h"
+#include "gui/MakeApplication.h"
 #include "gui/win32/Win32Peer.h"
 
 namespace gui::win32 {
@@ -159,6 +160,8 @@ class Win32ApplicationPeer : public ApplicationPeer {
   }
   ~Win32ApplicationPeer() override { g_poster = nullptr; }
 
+  std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) override { return MakeControlPeer(control); }
+
   void Exec() override {
     quit_ = false;
     while (!quit_ && PumpOneMessage()) {
@@ -226,8 +229,9 @@ void PostToLoop(std::function<void()> action) {
 
 namespace gui {
 
-std::unique_ptr<ApplicationPeer> CreateApplicationPeer(TApplication&, int&, char**) {
-  return std::make_unique<win32::Win32ApplicationPeer>();
+std::unique_ptr<TApplication> MakeApplication() {
+  return std::make_unique<TApplication>(
+      [](TApplication&) -> std::unique_ptr<ApplicationPeer> { return std::make_unique<win32::Win32ApplicationPeer>(); });
 }
 
 }  // namespace gui

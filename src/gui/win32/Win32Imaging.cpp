@@ -4,7 +4,7 @@
 // on) is the same before and after.
 #include "gui/Graphics.h"
 #include "gui/win32/Win32Peer.h"
-#include "tools/Exception.h"
+#include "base/Exception.h"
 
 #include <objbase.h>
 #include <wincodec.h>
@@ -46,7 +46,7 @@ class ComScope {
 };
 
 void Check(HRESULT hr) {
-  if (FAILED(hr)) throw tools::Exception("Bitmap image is not valid");
+  if (FAILED(hr)) throw base::Exception("Bitmap image is not valid");
 }
 
 }  // namespace
@@ -79,8 +79,3 @@ TBitmap DecodePicture(std::string_view bytes) {
 }
 
 }  // namespace gui::win32
-
-// Until the layer hands JPEG to the backend, it asks for it by this name.
-namespace gui {
-TBitmap DecodeJpeg(std::string_view bytes) { return win32::DecodePicture(bytes); }
-}  // namespace gui

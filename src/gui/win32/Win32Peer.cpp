@@ -236,17 +236,17 @@ void Win32Peer::SetFocus() {
 
 }  // namespace gui::win32
 
-namespace gui {
+namespace gui::win32 {
 
-std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) {
+std::unique_ptr<ControlPeer> MakeControlPeer(TControl& control) {
   switch (control.WidgetKind()) {
-    case ControlKind::Form: return win32::MakeFormPeer(static_cast<TForm&>(control));
+    case ControlKind::Form: return MakeFormPeer(static_cast<TForm&>(control));
     case ControlKind::GroupBox:
     case ControlKind::Panel:
     case ControlKind::Image:
-    case ControlKind::Gauge: return win32::MakeDrawnPeer(control);
-    default: return win32::MakeStandardPeer(control);
+    case ControlKind::Gauge: return MakeDrawnPeer(control);
+    default: return MakeStandardPeer(control);
   }
 }
 
-}  // namespace gui
+}  // namespace gui::win32

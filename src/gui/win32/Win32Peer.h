@@ -24,7 +24,8 @@ class Win32Peer : public ControlPeer {
   void Repaint() override;
   bool HasFocus() const override { return hwnd_ && GetFocus() == hwnd_; }
   void SetFocus() override;
-  int PaintCount() const override { return paints_; }
+  // How often the window has been painted since it was made.
+  int PaintCount() const { return paints_; }
 
   // The windowed control behind this peer, or null for a graphic one.
   TWinControl* WinControl() const { return dynamic_cast<TWinControl*>(&Control()); }
@@ -98,6 +99,8 @@ void RegisterWindowClasses();
 // subclassed system control.
 LRESULT CALLBACK PeerWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
+// The peer of a control, made for the application peer.
+std::unique_ptr<ControlPeer> MakeControlPeer(TControl& control);
 // The peers' makers, one per group of controls.
 std::unique_ptr<ControlPeer> MakeFormPeer(TForm& form);
 std::unique_ptr<ControlPeer> MakeStandardPeer(TControl& control);
@@ -115,7 +118,7 @@ void DispatchForTest(MSG& msg);
 // Runs `action` from the message loop, under the error display.
 void PostToLoop(std::function<void()> action);
 // JPEG, PNG or BMP through the system's imaging component (WIC). Throws
-// tools::Exception when the bytes are no picture it knows.
+// base::Exception when the bytes are no picture it knows.
 TBitmap DecodePicture(std::string_view bytes);
 
 // Pushes the default-button frame to the button that Enter would press now:

@@ -7,6 +7,7 @@
 #include "gui/Testing.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
+#include "gui/win32/Win32Testing.h"
 
 #include <objbase.h>
 #include <wincodec.h>
@@ -116,8 +117,6 @@ TWinControl* FocusedControl(TForm& form) {
   return nullptr;
 }
 
-int PaintCount(const TControl& control) { return control.Peer() ? control.Peer()->PaintCount() : 0; }
-
 namespace {
 
 // The client area as the window holds it, read back from its own device
@@ -197,6 +196,12 @@ TColor PixelAt(TControl& control, int x, int y) {
   return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
 }
 
-void PretendWindowManager(const std::string&) {}
-
 }  // namespace gui::testing
+
+namespace gui::win32::testing {
+
+int PaintCount(const TControl& control) {
+  return control.Peer() ? static_cast<const Win32Peer*>(control.Peer())->PaintCount() : 0;
+}
+
+}  // namespace gui::win32::testing
