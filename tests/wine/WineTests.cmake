@@ -60,3 +60,17 @@ tovra_pe_check(pe.test_program install_probe console)
 if(TARGET Setup)
   tovra_pe_check(pe.setup Setup gui)
 endif()
+
+# The Win32 backend of the widget layer, with a main that makes the
+# application. Its windows need a display: a private Xvfb at 96 dpi.
+if(TARGET tovra_gui_backend)
+  add_executable(test_gui_win32 ${CMAKE_CURRENT_SOURCE_DIR}/gui_win32/Win32BackendTest.cpp
+                                ${CMAKE_CURRENT_SOURCE_DIR}/gui_win32/Win32BackendTestMain.cpp)
+  target_link_libraries(test_gui_win32 PRIVATE GTest::gtest tovra_gui_backend tovra_platform)
+  add_test(NAME wine.gui_win32
+    COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp"
+            ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} ${TOVRA_WINE_PREFIXES}/wine.gui_win32
+            $<TARGET_FILE:test_gui_win32>)
+  set_tests_properties(wine.gui_win32 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+    ENVIRONMENT "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endif()

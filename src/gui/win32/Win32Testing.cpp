@@ -204,4 +204,8 @@ int PaintCount(const TControl& control) {
   return control.Peer() ? static_cast<const Win32Peer*>(control.Peer())->PaintCount() : 0;
 }
 
+void* WindowOf(const TControl& control) {
+  return control.Peer() ? static_cast<const Win32Peer*>(control.Peer())->Handle() : nullptr;
+}
+
 }  // namespace gui::win32::testing
