@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ModalScript.h"
 #include "WizardFixture.h"
 #include "gui/Testing.h"
 #include "gui/Vcl.h"
@@ -33,7 +34,7 @@ class LicenceDialogTest : public ::testing::Test {
   }
 
   bool ShowWith(const std::function<void()>& inside) {
-    return wizard_testing::ShowModalWith(*dialog_, inside, [] { return ShowLicence(); });
+    return gui_testing::ShowModalWith(inside, [] { return ShowLicence(); });
   }
 
   TFormLicencjaE& D() { return *dialog_; }

@@ -29,7 +29,7 @@ using gui::testing::CloseBox;
 using gui::testing::FocusedControl;
 using gui::qt::testing::PaintCount;
 using gui::testing::PressKey;
-using wizard_testing::ModalScript;
+using gui_testing::ModalScript;
 using wizard_testing::WizardTest;
 
 constexpr const char* kDefaultFolder = "c:\\Program Files\\Tovra\\VANTIRA";

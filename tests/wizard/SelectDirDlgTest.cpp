@@ -26,7 +26,7 @@ using gui::testing::ClickAt;
 using gui::testing::CloseBox;
 using gui::testing::DoubleClickAt;
 using gui::testing::PressKey;
-using wizard_testing::ModalScript;
+using gui_testing::ModalScript;
 using wizard_testing::WizardTest;
 
 constexpr const char* kDefaultFolder = "c:\\Program Files\\Tovra\\VANTIRA";

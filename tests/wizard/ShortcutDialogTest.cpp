@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ModalScript.h"
 #include "WizardFixture.h"
 #include "wizard/Unit2.h"
 #include "wizard/Unit3.h"
@@ -26,7 +27,7 @@ constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVers
 class ShortcutDialogTest : public WizardTest {
  protected:
   gui::TModalResult ShowWith(const std::function<void()>& inside) {
-    return wizard_testing::ShowModalWith(*Form3, inside, [] { return Form3->ShowModal(); });
+    return gui_testing::ShowModalWith(inside, [] { return Form3->ShowModal(); });
   }
 
   // The calls of the recording shell that start with `prefix`, prefix cut.

@@ -4,11 +4,17 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
+#include <QtGlobal>
+#include <cstdlib>
 
+#include "gui/MakeApplication.h"
 #include "gui/Testing.h"
 #include "gui/qt/QtTesting.h"
 #include "gui/qt/QtPeers.h"
@@ -19,6 +25,20 @@ namespace gui::testing {
 namespace {
 
 QWidget* WidgetOf(const TControl& control) { return static_cast<qt::QtPeer*>(control.Peer())->Widget(); }
+
+template <class W>
+W* WidgetOf(const TControl& control) {
+  return static_cast<W*>(WidgetOf(control));
+}
+
+QtMessageHandler g_qtDefault = nullptr;
+
+// The offscreen platform has no stacking order, and Qt says so each time a
+// tool window is shown; every other message goes out as usual.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message == QStringLiteral("This plugin does not support raise()")) return;
+  g_qtDefault(type, context, message);
+}
 
 Qt::Key QtKeyOf(Key key, TShiftState shift) {
   switch (key) {
@@ -62,6 +82,13 @@ void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButtons buttons) {
 
 }  // namespace
 
+// Qt's offscreen platform: no display needed, and sizes are those of 96 dpi.
+std::unique_ptr<TApplication> MakeTestApplication() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  g_qtDefault = qInstallMessageHandler(QuietOffscreen);
+  return MakeApplication();
+}
+
 void PressKey(TForm& form, Key key, TShiftState shift) {
   QWidget* window = WidgetOf(form);
   QWidget* target = window->focusWidget() ? window->focusWidget() : window;
@@ -98,6 +125,27 @@ void DoubleClickAt(TControl& control) {
   SendMouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton);
   SendMouse(w, QEvent::MouseButtonRelease, Qt::NoButton);
 }
+
+void ChooseItem(TListBox& list, int index) { WidgetOf<QListWidget>(list)->setCurrentRow(index); }
+
+// Qt's own order for a choice in the drop-down list: the index, then the signal.
+void ChooseItem(TComboBox& combo, int index) {
+  auto* box = WidgetOf<QComboBox>(combo);
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+void SelectAsUser(TEdit& edit, int start, int length) {
+  auto* line = WidgetOf<QLineEdit>(edit);
+  const int from = qt::ToQPosition(edit.Text(), start);
+  if (length == 0) {
+    line->setCursorPosition(from);
+  } else {
+    line->setSelection(from, qt::ToQPosition(edit.Text(), static_cast<long long>(start) + length) - from);
+  }
+}
+
+std::string SelectedText(TEdit& edit) { return qt::FromQ(WidgetOf<QLineEdit>(edit)->selectedText()); }
 
 void CloseBox(TForm& form) {
   QCloseEvent event;
