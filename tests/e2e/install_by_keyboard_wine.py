@@ -39,13 +39,20 @@ def skip_reason(arch):
     return None
 
 
+CLASSIC_COLOURS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "classic-colours.reg")
+
+
 def make_prefix(env, prefix):
-    """A fresh prefix; the menu builder and the .NET and Gecko installers off."""
+    """A fresh prefix; the menu builder and the .NET and Gecko installers
+    off; the classic colour scheme, which the Linux build draws with, so
+    that the pictures compare."""
     shutil.rmtree(prefix, ignore_errors=True)
     os.makedirs(prefix)
     env.update(WINEPREFIX=prefix, WINEDEBUG="-all",
                WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d")
     e2e.run([WINE64, "wineboot", "-i"], env, timeout=300)
+    wine_server_wait(env)
+    e2e.run([WINE64, "regedit", "/S", "Z:" + os.path.abspath(CLASSIC_COLOURS)], env)
     wine_server_wait(env)
 
 

@@ -552,6 +552,9 @@ TEST_F(GuiTest, EditSelectionAndChangeAndCheckBoxClicks) {
 }
 
 TEST_F(GuiTest, EditSelectionCountsBytesOfTheUtf8TextAndTakesWholeCharacters) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows program's strings are in its ANSI code page, one byte per character";
+#endif
   auto form = MakeForm<KeyForm>();
   form->Show();
   TEdit& edit = *form->Edit;

@@ -61,16 +61,14 @@ if(TARGET Setup)
   tovra_pe_check(pe.setup Setup gui)
 endif()
 
-# The Win32 backend of the widget layer, with a main that makes the
-# application. Its windows need a display: a private Xvfb at 96 dpi.
-if(TARGET tovra_gui_backend)
-  add_executable(test_gui_win32 ${CMAKE_CURRENT_SOURCE_DIR}/gui_win32/Win32BackendTest.cpp
-                                ${CMAKE_CURRENT_SOURCE_DIR}/gui_win32/Win32BackendTestMain.cpp)
-  target_link_libraries(test_gui_win32 PRIVATE GTest::gtest tovra_gui_backend tovra_platform)
-  add_test(NAME wine.gui_win32
+# tovra_wine_display_test(NAME program): a program whose windows need a
+# display, run whole under Wine on a private Xvfb at 96 dpi.
+function(tovra_wine_display_test name program)
+  add_test(NAME ${name}
     COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp"
-            ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} ${TOVRA_WINE_PREFIXES}/wine.gui_win32
-            $<TARGET_FILE:test_gui_win32>)
-  set_tests_properties(wine.gui_win32 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
-    ENVIRONMENT "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-endif()
+            ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} ${TOVRA_WINE_PREFIXES}/${name} ${program})
+  # The prefix gets the classic colour scheme first (classic-colours.reg).
+  set(prepare "\"$WINE\" regedit /S Z:${CMAKE_CURRENT_LIST_DIR}/classic-colours.reg")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+    ENVIRONMENT "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
+endfunction()

@@ -29,7 +29,13 @@ HWND FormWindowOf(HWND hwnd) {
 
 void DispatchOne(MSG& msg) {
   if (IsKeyMessage(msg.message)) {
-    if (HWND form = FormWindowOf(msg.hwnd); form && IsDialogMessageA(form, &msg)) return;
+    HWND form = FormWindowOf(msg.hwnd);
+    // The layer's Tab order and tab stops may have changed since the form
+    // was shown; the dialog manager reads them from the windows.
+    if (form && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
+      ArrangeTabOrder(static_cast<TWinControl&>(PeerOf(form)->Control()));
+    }
+    if (form && IsDialogMessageA(form, &msg)) return;
   }
   TranslateMessage(&msg);
   DispatchMessageA(&msg);

@@ -30,6 +30,11 @@ class ButtonPeer : public Win32Peer {
       case WM_GETDLGCODE: return DLGC_BUTTON | (HasFocus() ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
       // An owner-drawn button keeps its style; the frame is the peer's.
       case BM_SETSTYLE: return 0;
+      // The dialog manager clicks a button by its access key: as the VCL
+      // does, the button acts without taking the focus.
+      case BM_CLICK:
+        if (IsWindowEnabled(Handle()) && IsWindowVisible(Handle())) UserClicked(Control());
+        return 0;
       default: break;
     }
     return Win32Peer::WindowProc(msg, wp, lp, handled);

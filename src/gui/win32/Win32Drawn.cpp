@@ -97,6 +97,17 @@ class GroupBoxPeer : public DrawnPeer {
  public:
   explicit GroupBoxPeer(TGroupBox& box) : DrawnPeer(box, true) {}
 
+  // The dialog manager finds a group box's access key in its window text
+  // and treats it as a static's (the focus goes into the box).
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override {
+    if (msg == WM_GETDLGCODE) return DLGC_STATIC;
+    return DrawnPeer::WindowProc(msg, wp, lp, handled);
+  }
+  void SyncText() override {
+    SetWindowTextFromControl(Control().Caption());
+    InvalidateRect(Handle(), nullptr, FALSE);
+  }
+
  protected:
   void Paint(HDC dc, RECT client) override {
     FillRect(dc, &client, BrushOf(Control().Color()));

@@ -202,6 +202,7 @@ class FormPeer : public Win32Peer {
   }
 
   void NextControl(WPARAM wp, LPARAM lp);
+  TWinControl* AccessKeyTarget(Win32Peer* peer);
 
   HWND owner_ = nullptr;
   std::vector<HWND> disabled_;
@@ -293,10 +294,13 @@ void FormPeer::RunModalLoop() {
 void FormPeer::NextControl(WPARAM wp, LPARAM lp) {
   if (LOWORD(lp)) {
     Win32Peer* peer = PeerOf(reinterpret_cast<HWND>(wp));
+    if (TWinControl* target = AccessKeyTarget(peer)) {
+      skipNext_ = true;
+      if (target->CanFocus()) Application().Guard([target] { target->SetFocus(); });
+      return;
+    }
     if (peer && peer->Control().WidgetKind() == ControlKind::Label) {
       skipNext_ = true;
-      TWinControl* target = static_cast<TLabel&>(peer->Control()).FocusControl();
-      if (target && target->CanFocus()) Application().Guard([target] { target->SetFocus(); });
       return;
     }
     ::SetFocus(reinterpret_cast<HWND>(wp));
@@ -307,6 +311,21 @@ void FormPeer::NextControl(WPARAM wp, LPARAM lp) {
     return;
   }
   if (HWND next = GetNextDlgTabItem(Handle(), GetFocus(), wp != 0)) ::SetFocus(next);
+}
+
+// Where an access key on a label or a group box leads: the label's
+// FocusControl, the first Tab stop inside the group box.
+TWinControl* FormPeer::AccessKeyTarget(Win32Peer* peer) {
+  if (!peer) return nullptr;
+  TControl& control = peer->Control();
+  if (control.WidgetKind() == ControlKind::Label) return static_cast<TLabel&>(control).FocusControl();
+  if (control.WidgetKind() != ControlKind::GroupBox) return nullptr;
+  auto& box = static_cast<TWinControl&>(control);
+  TWinControl* next = NextTabStop(Form(), &box, true);
+  for (TControl* c = next; c; c = c->Parent()) {
+    if (c == &box) return next;
+  }
+  return nullptr;
 }
 
 void FormPeer::SetIcon(const TBitmap& icon) {

@@ -4,6 +4,7 @@
 // close request through the system menu's command.
 #include <vector>
 
+#include "gui/MakeApplication.h"
 #include "gui/Testing.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
@@ -60,8 +61,14 @@ char CharOf(int vk, TShiftState shift) {
 
 }  // namespace
 
+// Windows has no screen nobody sees: the test's forms go to the display
+// the test runs on (a private Xvfb under Wine).
+std::unique_ptr<TApplication> MakeTestApplication() { return MakeApplication(); }
+
 void PressKey(TForm& form, Key key, TShiftState shift) {
   const int vk = KeyCode(key);
+  // The system gives no keys to a disabled window (one under a modal form).
+  if (!IsWindowEnabled(HandleOf(form))) return;
   HeldModifiers held(shift);
   HWND target = GetFocus();
   if (!target || GetAncestor(target, GA_ROOT) != HandleOf(form)) target = HandleOf(form);
@@ -101,6 +108,41 @@ void Mouse(TControl& control, bool twice) {
 void ClickAt(TControl& control) { Mouse(control, false); }
 
 void DoubleClickAt(TControl& control) { Mouse(control, true); }
+
+// A click on the item: the list box selects it and tells its parent, as
+// for the user's own click.
+void ChooseItem(TListBox& list, int index) {
+  HWND hwnd = HandleOf(list);
+  RECT item{};
+  if (SendMessageA(hwnd, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR) return;
+  const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(hwnd, WM_LBUTTONUP, 0, at);
+  ProcessEvents();
+}
+
+// A choice in the drop-down list: the selection, then the notification
+// the combo box sends its parent.
+void ChooseItem(TComboBox& combo, int index) {
+  HWND hwnd = HandleOf(combo);
+  SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageA(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(hwnd));
+  ProcessEvents();
+}
+
+void SelectAsUser(TEdit& edit, int start, int length) {
+  SendMessageA(HandleOf(edit), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+}
+
+std::string SelectedText(TEdit& edit) {
+  HWND hwnd = HandleOf(edit);
+  DWORD from = 0, to = 0;
+  SendMessageA(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
+  return from < to && to <= text.size() ? text.substr(from, to - from) : std::string();
+}
 
 void CloseBox(TForm& form) { SendMessageA(HandleOf(form), WM_SYSCOMMAND, SC_CLOSE, 0); }
 
