@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "gui/Peer.h"
-#include "gui/win32/Win32Api.h"
+#include "platform/win32/WindowsSupport.h"
 
 namespace gui::win32 {
 

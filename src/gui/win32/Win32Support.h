@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gui/Graphics.h"
-#include "gui/win32/Win32Api.h"
+#include "platform/win32/WindowsSupport.h"
 
 namespace gui::win32 {
 

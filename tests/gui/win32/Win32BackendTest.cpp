@@ -14,7 +14,7 @@
 #include "gui/Testing.h"
 #include "gui/Vcl.h"
 #include "gui/win32/Win32Testing.h"
-#include "gui/win32/Win32Api.h"
+#include "platform/win32/WindowsSupport.h"
 
 namespace {
 
