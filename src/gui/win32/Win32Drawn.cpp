@@ -151,7 +151,9 @@ class PanelPeer : public DrawnPeer {
     if (panel.BevelInner() != bvNone) {
       Frame3D(dc, r, TopOf(panel.BevelInner()), BottomOf(panel.BevelInner()), panel.BevelWidth());
     }
-    FillRect(dc, &r, BrushOf(Control().Color()));
+    // Bevels wider than the panel leave nothing inside (the main window's
+    // one-pixel Panel1); GDI would fill a turned-over rectangle.
+    if (r.right > r.left && r.bottom > r.top) FillRect(dc, &r, BrushOf(Control().Color()));
     const std::string& text = Control().Caption();
     if (text.empty()) return;
     HGDIOBJ oldFont = SelectObject(dc, FontOf(Control().Font()));
