@@ -2,6 +2,7 @@
 // and reporting the user's clicks, edits, choices and close requests.
 #pragma once
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -39,6 +40,9 @@ class QtPeer : public QObject, public ControlPeer {
   // Windows give their background to the controls that show through.
   void SetBackground(TColor color, bool fill);
   void SetTextColor(TColor color);
+  // The control's colour in the role the widget fills its face with
+  // (Button, Base), and its font's colour for the text.
+  void SetColors(QPalette::ColorRole fillRole);
 
   // For handing the user's doings to the layer from the subclasses.
   using ControlPeer::FocusArrived;
