@@ -23,6 +23,7 @@ inline constexpr WinError kErrorInvalidParameter = 87;
 inline constexpr WinError kErrorDiskFull = 112;
 inline constexpr WinError kErrorInvalidName = 123;
 inline constexpr WinError kErrorDirNotEmpty = 145;
+inline constexpr WinError kErrorDirectory = 267;  // ERROR_DIRECTORY: a file where a folder must be
 inline constexpr WinError kErrorAlreadyExists = 183;
 inline constexpr WinError kErrorMoreData = 234;
 inline constexpr WinError kErrorResourceNameNotFound = 1814;

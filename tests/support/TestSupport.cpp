@@ -1,12 +1,10 @@
 #include "support/TestSupport.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "platform/CaseFold.h"
-#include "platform/posix/Host.h"
 #include "tools/Exception.h"
 
 namespace testing_support {
@@ -16,6 +14,19 @@ std::string ReadBytes(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> HostNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string ThrownMessage(const std::function<void()>& call) {
@@ -40,23 +51,13 @@ std::optional<platform::ResourceView> MemoryResourceStore::Find(std::string_view
 }
 
 void MachineTest::SetUp() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "tovra-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  root_ = tmpl;
-  host_ = platform::posix::MakeHost(root_, std::make_unique<MemoryResourceStore>());
+  machine_ = std::make_unique<TestMachine>();
+  host_ = machine_->MakeHost(std::make_unique<MemoryResourceStore>());
 }
 
 void MachineTest::TearDown() {
   host_ = platform::Host{};
-  // Tests leave read-only files behind; give write back so the tree can go.
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ec);
-  }
-  std::filesystem::remove_all(root_, ec);
-  EXPECT_FALSE(std::filesystem::exists(root_)) << root_;
+  machine_.reset();
 }
 
 MemoryResourceStore& MachineTest::UseResources() {
@@ -67,7 +68,7 @@ MemoryResourceStore& MachineTest::UseResources() {
 }
 
 std::filesystem::path MachineTest::HostPath(const std::string& windowsPath) const {
-  return platform::posix::HostPathOf(root_, windowsPath).value_or(std::filesystem::path{});
+  return machine_->HostPath(windowsPath);
 }
 
 std::string MachineTest::ReadHostFile(const std::string& windowsPath) const {

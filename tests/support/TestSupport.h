@@ -1,5 +1,5 @@
-// What the tests share: a temporary machine root with a host on it, a
-// resource store made in memory, and a gauge that counts its repaints.
+// What the tests share: a test machine with a host on it, a resource store
+// made in memory, and a gauge that counts its repaints.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,14 +8,21 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Host.h"
+#include "support/TestMachine.h"
 #include "tools/Gauge.h"
 
 namespace testing_support {
 
 // All bytes of a host file ("" when it cannot be read).
 std::string ReadBytes(const std::filesystem::path& path);
+// Writes a host file as another program would, past the host's seam.
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+// The stored names in a host folder, sorted by byte; throws when the folder
+// cannot be listed.
+std::vector<std::string> HostNames(const std::filesystem::path& folder);
 
 // The message of the tools::Exception a call throws, or "<nothing thrown>".
 std::string ThrownMessage(const std::function<void()>& call);
@@ -39,22 +46,23 @@ class CountingGauge : public tools::Gauge {
   void Repaint() override { ++repaints; }
 };
 
-// Each test gets its own machine root under the system's temporary folder,
-// and a host on it; the root is removed afterwards and checked gone.
+// Each test gets a machine of its own (see TestMachine.h) and a host on it;
+// the machine is gone after the test.
 class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
+  TestMachine& machine() const { return *machine_; }
   // Replaces the host's resources (the host keeps the store).
   MemoryResourceStore& UseResources();
-  // The host path a Windows path names on this root ("" when none).
+  // The path std::filesystem uses for a Windows path of the machine ("" when none).
   std::filesystem::path HostPath(const std::string& windowsPath) const;
   std::string ReadHostFile(const std::string& windowsPath) const;
   // Whether the host's registry has the key (opened for reading, never made).
   bool KeyExists(const std::string& path) const;
 
-  std::filesystem::path root_;
+  std::unique_ptr<TestMachine> machine_;
   platform::Host host_;
 };
 

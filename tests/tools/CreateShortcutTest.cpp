@@ -4,18 +4,16 @@
 // makes (one lacking an interface, a class that cannot be created).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
-#include "RegistryProbe.h"
 #include "platform/posix/Registry.h"
-#include "support/LnkInfo.h"
-#include "support/TestSupport.h"
+#include "support/RecordingShell.h"
+#include "support/RegistryProbe.h"
+#include "support/ScriptedSystem.h"
+#include "support/posix/PosixMachine.h"
 #include "tools/Exception.h"
 #include "tools/MyTools.h"
 
@@ -30,75 +28,8 @@ const char* const kShellFoldersKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char* const kExplorerKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
 
+using testing_support::RecordingShell;
 using testing_support::ThrownMessage;
-
-// What a recording link was asked to do, kept beyond the object's life.
-struct LinkLog {
-  std::vector<std::string> calls;
-  bool released = false;
-};
-
-class RecordingLink : public platform::ShellLinkObject,
-                      public platform::IShellLinkA,
-                      public platform::IPersistFile {
- public:
-  RecordingLink(LinkLog& log, bool hasLink, bool hasPersist)
-      : log_(log), hasLink_(hasLink), hasPersist_(hasPersist) {}
-  ~RecordingLink() override { log_.released = true; }
-
-  platform::IShellLinkA* QueryShellLink() override { return hasLink_ ? this : nullptr; }
-  platform::IPersistFile* QueryPersistFile() override { return hasPersist_ ? this : nullptr; }
-  HRESULT SetArguments(const std::string& a) override { return Record("SetArguments " + a); }
-  HRESULT SetPath(const std::string& p) override { return Record("SetPath " + p); }
-  HRESULT SetWorkingDirectory(const std::string& d) override {
-    return Record("SetWorkingDirectory " + d);
-  }
-  HRESULT Save(const std::u16string& file, bool remember) override {
-    std::string narrow(file.begin(), file.end());  // the tests' paths are ASCII
-    return Record("Save " + narrow + (remember ? " remember" : ""));
-  }
-
- private:
-  HRESULT Record(std::string call) {
-    log_.calls.push_back(std::move(call));
-    return platform::kEFail;  // results are never looked at
-  }
-
-  LinkLog& log_;
-  bool hasLink_;
-  bool hasPersist_;
-};
-
-class RecordingShell : public platform::Shell {
- public:
-  explicit RecordingShell(LinkLog& log) : log_(log) {}
-  HRESULT createResult = platform::kSOk;
-  bool hasLink = true;
-  bool hasPersist = true;
-
-  HRESULT CoInitialize() override { return platform::kSOk; }
-  void CoUninitialize() override {}
-  HRESULT CreateShellLink(std::unique_ptr<platform::ShellLinkObject>& out) override {
-    if (createResult < 0) return createResult;
-    out = std::make_unique<RecordingLink>(log_, hasLink, hasPersist);
-    return platform::kSOk;
-  }
-
- private:
-  LinkLog& log_;
-};
-
-// System texts as FormatMessage gives them, for the codes a test names.
-class TextSystem : public platform::System {
- public:
-  std::map<std::uint32_t, std::string> texts;
-  unsigned GetSystemFolder(char*, unsigned) const override { return 0; }
-  std::string ModuleFileName() const override { return ""; }
-  std::string SystemErrorText(std::uint32_t code) const override {
-    auto it = texts.find(code);
-    return it == texts.end() ? "" : it->second;
-  }
-};
 
 // The process's current folder, put back when the test ends.
 class CurrentFolderGuard {
@@ -144,15 +75,18 @@ class CreateShortcutTest : public testing_support::MachineTest {
 
   // A hive without the shell-folder values, or even the Explorer key.
   void UseEmptyRegistry() {
-    host_.registry = platform::posix::MakeRegistryStore(root_ / "empty.reg");
+    host_.registry =
+        platform::posix::MakeRegistryStore(testing_support::posix::MachineRoot(machine()) / "empty.reg");
   }
 
-  LinkLog& UseRecordingShell(const std::function<void(RecordingShell&)>& configure = {}) {
+  RecordingShell& UseRecordingShell(const std::function<void(RecordingShell&)>& configure = {}) {
     if (comInitialised_) UninitialiseCom();  // the thread's state outlives the port's shell
-    auto shell = std::make_unique<RecordingShell>(log_);
+    auto shell = std::make_unique<RecordingShell>();
+    shell->linkResult = platform::kEFail;  // the engine never looks at the fields' results
     if (configure) configure(*shell);
+    auto& ref = *shell;
     host_.shell = std::move(shell);
-    return log_;
+    return ref;
   }
 
   void Create(bool onDesktop, const std::string& program = kProgram) {
@@ -160,11 +94,7 @@ class CreateShortcutTest : public testing_support::MachineTest {
   }
 
   std::vector<std::string> Entries(const std::string& windowsFolder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(HostPath(windowsFolder))) {
-      names.push_back(e.path().filename().string());
-    }
-    return names;
+    return testing_support::HostNames(HostPath(windowsFolder));
   }
 
   void ExpectLink(const std::string& windowsPath, const std::string& program = kProgram) {
@@ -172,15 +102,14 @@ class CreateShortcutTest : public testing_support::MachineTest {
     const std::filesystem::path file = HostPath(windowsPath);
     ASSERT_FALSE(file.empty());
     ASSERT_TRUE(std::filesystem::is_regular_file(file));
-    const auto read = testing_support::ReadWithLnkInfo(file);
-    ASSERT_TRUE(read.parsed) << read.output;
-    EXPECT_EQ(read.localPath, program) << read.output;
-    EXPECT_EQ(read.workingDirectory, kFolder) << read.output;
-    EXPECT_EQ(read.arguments, " ") << read.output;
+    const auto read = machine().ReadShellLink(windowsPath);
+    ASSERT_TRUE(read.parsed) << read.report;
+    EXPECT_EQ(read.localPath, program) << read.report;
+    EXPECT_EQ(read.workingDirectory, kFolder) << read.report;
+    EXPECT_EQ(read.arguments, " ") << read.report;
   }
 
   bool comInitialised_ = false;
-  LinkLog log_;
   std::unique_ptr<platform::Registry> realRegistry_;  // outlives a probe in host_
 };
 
@@ -211,7 +140,7 @@ TEST_F(CreateShortcutTest, SecondInstallationWritesOverTheOldLink) {
 TEST_F(CreateShortcutTest, MissingProgramsFolderWritesNothingAndRaisesNothing) {
   SetShellFolder("Programs", RegType::Sz, std::string("c:\\Nowhere\\Programs\0", 20));
   EXPECT_NO_THROW(Create(false));
-  EXPECT_FALSE(std::filesystem::exists(root_ / "drive_c" / "Nowhere"));
+  EXPECT_FALSE(std::filesystem::exists(HostPath("c:\\Nowhere")));
   EXPECT_FALSE(std::filesystem::exists(HostPath("c:\\Menu\\Programs") / "Tovra"));
 }
 
@@ -237,8 +166,8 @@ TEST_F(CreateShortcutTest, MissingValuesResolveAgainstTheCurrentDrivesRoot) {
     std::filesystem::remove_all(HostPath("c:\\Tovra"));
     std::filesystem::remove(HostPath("c:\\RuvodO.lnk"));
     if (c.readOnlyStore) {
-      host_.registry = platform::posix::MakeRegistryStore(root_ / "HKEY_CURRENT_USER.reg");
-      ASSERT_EQ(chmod((root_ / "HKEY_CURRENT_USER.reg").c_str(), 0444), 0);
+      host_.registry = machine().MakeHost(nullptr).registry;
+      machine().MakeRegistryReadOnly();
     } else {
       UseEmptyRegistry();
     }
@@ -259,13 +188,12 @@ TEST_F(CreateShortcutTest, NonStringValueRaisesAfterTheFieldsWereSet) {
   for (const Case& c : {Case{"Desktop", true}, Case{"Programs", false}}) {
     SCOPED_TRACE(c.value);
     SetShellFolder(c.value, RegType::Dword, std::string("\x01\0\0\0", 4));
-    LinkLog& log = UseRecordingShell();
-    log = LinkLog{};
+    RecordingShell& shell = UseRecordingShell();
     EXPECT_EQ(ThrownMessage([&] { Create(c.onDesktop); }),
               std::string("Invalid data type for '") + c.value + "'");
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"SetArguments  ", std::string("SetPath ") + kProgram,
-                                                   std::string("SetWorkingDirectory ") + kFolder}));
-    EXPECT_TRUE(log.released);
+    EXPECT_EQ(shell.calls, (std::vector<std::string>{"create", "args= ", std::string("path=") + kProgram,
+                                                     std::string("dir=") + kFolder}));
+    EXPECT_TRUE(shell.linkReleased);
     EXPECT_TRUE(Entries("c:\\Desk").empty());
     EXPECT_TRUE(Entries("c:\\Menu\\Programs").empty());
   }
@@ -277,22 +205,21 @@ TEST_F(CreateShortcutTest, UnreadableValueRaisesAndReleasesEverything) {
   probe->failQueryValue = platform::kErrorInvalidData;
   auto& counts = *probe;
   host_.registry = std::move(probe);
-  LinkLog& log = UseRecordingShell();
+  RecordingShell& shell = UseRecordingShell();
   EXPECT_EQ(ThrownMessage([&] { Create(true); }), "Failed to get data for 'Desktop'");
-  EXPECT_EQ(log.calls.size(), 3u);
-  EXPECT_TRUE(log.released);
+  EXPECT_EQ(shell.calls.size(), 4u);
+  EXPECT_TRUE(shell.linkReleased);
   EXPECT_EQ(counts.opened, 2);
   EXPECT_EQ(counts.closed, 2);
 }
 
 TEST_F(CreateShortcutTest, SetsTheFieldsInOrderAndSavesWithoutRemembering) {
-  LinkLog& log = UseRecordingShell();
+  RecordingShell& shell = UseRecordingShell();
   Create(false);
-  EXPECT_EQ(log.calls,
-            (std::vector<std::string>{"SetArguments  ", std::string("SetPath ") + kProgram,
-                                      std::string("SetWorkingDirectory ") + kFolder,
-                                      "Save c:\\Menu\\Programs\\Tovra\\RuvodO.lnk"}));
-  EXPECT_TRUE(log.released);
+  EXPECT_EQ(shell.calls,
+            (std::vector<std::string>{"create", "args= ", std::string("path=") + kProgram,
+                                      std::string("dir=") + kFolder, "save=c:\\Menu\\Programs\\Tovra\\RuvodO.lnk"}));
+  EXPECT_TRUE(shell.linkReleased);
 }
 
 TEST_F(CreateShortcutTest, LinkIsNamedAfterTheProgramWithoutItsLastExtension) {
@@ -320,14 +247,13 @@ TEST_F(CreateShortcutTest, ObjectLackingAnInterfaceRaisesBeforeAnyField) {
   for (const bool lacksLink : {true, false}) {
     SCOPED_TRACE(lacksLink ? "no IShellLinkA" : "no IPersistFile");
     UseEmptyRegistry();
-    LinkLog& log = UseRecordingShell([&](RecordingShell& s) {
+    RecordingShell& shell = UseRecordingShell([&](RecordingShell& s) {
       s.hasLink = !lacksLink;
       s.hasPersist = lacksLink;
     });
-    log = LinkLog{};
     EXPECT_EQ(ThrownMessage([&] { Create(true); }), "Interface not supported");
-    EXPECT_TRUE(log.calls.empty());
-    EXPECT_TRUE(log.released);
+    EXPECT_EQ(shell.calls, std::vector<std::string>{"create"});
+    EXPECT_TRUE(shell.linkReleased);
     EXPECT_FALSE(KeyExists(kExplorerKey));
   }
 }
@@ -345,17 +271,17 @@ TEST_F(CreateShortcutTest, CreationFailureShowsTheTrimmedSystemText) {
       {0x800401F0u, " .\r\n", "OLE error 800401F0"},
       {0x80070005u, "Access is denied.\r\n", "Access is denied"},
   };
-  auto system = std::make_unique<TextSystem>();
+  auto system = std::make_unique<testing_support::ScriptedSystem>();
   for (const Case& c : cases) {
-    if (c.systemText != nullptr) system->texts[c.code] = c.systemText;
+    if (c.systemText != nullptr) system->TextFor(c.code, c.systemText);
   }
   host_.system = std::move(system);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    LinkLog& log = UseRecordingShell(
+    RecordingShell& shell = UseRecordingShell(
         [&](RecordingShell& s) { s.createResult = static_cast<HRESULT>(c.code); });
     EXPECT_EQ(ThrownMessage([&] { Create(true); }), c.message);
-    EXPECT_TRUE(log.calls.empty());
+    EXPECT_EQ(shell.calls, std::vector<std::string>{"create"});
   }
   EXPECT_TRUE(Entries("c:\\Desk").empty());
 }

@@ -2,13 +2,14 @@
 // the system folder, and making a folder with every missing level.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/CaseFold.h"
+#include "support/ScriptedSystem.h"
 #include "support/TestSupport.h"
 #include "tools/Exception.h"
 #include "tools/MyTools.h"
@@ -35,26 +36,6 @@ TEST(FileNameWithoutExt, TakesTheLastExtensionOffTheFileName) {
   for (const auto& [path, result] : cases) EXPECT_EQ(tools::FileNameWithoutExt(path), result) << path;
 }
 
-// A system whose folder query answers what the test wants, and remembers
-// the buffer size it was offered.
-class ScriptedSystem : public platform::System {
- public:
-  ScriptedSystem(std::string folder, unsigned reported)
-      : folder_(std::move(folder)), reported_(reported) {}
-  unsigned GetSystemFolder(char* buffer, unsigned size) const override {
-    offered = size;
-    if (folder_.size() < size) std::memcpy(buffer, folder_.c_str(), folder_.size() + 1);
-    return reported_;
-  }
-  std::string ModuleFileName() const override { return {}; }
-  std::string SystemErrorText(std::uint32_t) const override { return {}; }
-  mutable unsigned offered = 0;
-
- private:
-  std::string folder_;
-  unsigned reported_;
-};
-
 TEST(GetSystemDir, GivesTheReportedCharactersOrEmptyOnFailure) {
   const std::string longest(259, 'x');
   struct Case {
@@ -74,11 +55,11 @@ TEST(GetSystemDir, GivesTheReportedCharactersOrEmptyOnFailure) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     platform::Host host;
-    auto system = std::make_unique<ScriptedSystem>(c.folder, c.reported);
-    const auto& seen = *system;
+    auto system = std::make_unique<testing_support::ScriptedSystem>();
+    const auto& seen = system->FolderReports(c.folder, c.reported);
     host.system = std::move(system);
     EXPECT_EQ(tools::GetSystemDir(host), c.result);
-    EXPECT_EQ(seen.offered, 260u);
+    EXPECT_EQ(seen.OfferedSize(), 260u);
   }
 }
 
@@ -87,7 +68,7 @@ class HelpersOnMachine : public testing_support::MachineTest {};
 TEST_F(HelpersOnMachine, SystemDirIsOnTheDriveRootC) {
   const std::string dir = tools::GetSystemDir(host_);
   ASSERT_GE(dir.size(), 3u);
-  EXPECT_EQ(dir.substr(0, 3), "c:\\");
+  EXPECT_TRUE(platform::EqualsIgnoreCase(dir.substr(0, 3), "c:\\")) << dir;  // Windows says "C:\\"
   EXPECT_TRUE(host_.files->DirectoryExists(dir)) << dir;
 }
 

@@ -2,16 +2,14 @@
 // what it leaves in the folder and the registry store, and the edition's run.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/EmbeddedResources.h"
-#include "support/TestSupport.h"
+#include "support/posix/PosixMachine.h"
 #include "tools/Installation.h"
 #include "tools/MyTools.h"
 
@@ -34,13 +32,6 @@ std::set<std::string> Listing(const fs::path& folder) {
     names.insert(entry.path().filename().string());
   }
   return names;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 void MakeReadOnly(const fs::path& path) {
@@ -71,11 +62,11 @@ class InstallationTest : public MachineTest {
   }
 
   void Place(const std::string& name, const std::string& bytes, bool readOnly = false) {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    testing_support::WriteBytes(folder_ / name, bytes);
     if (readOnly) MakeReadOnly(folder_ / name);
   }
 
-  fs::path StoreFile() const { return root_ / "HKEY_CURRENT_USER.reg"; }
+  fs::path StoreFile() const { return testing_support::posix::RegistryFile(machine()); }
 
   // A store that exists and may be read but not written.
   void RefuseRegistryWrites() {
@@ -155,22 +146,22 @@ TEST_P(InstallTable, ReturnsTheLastFailingStepAndTriesEveryStep) {
   }
   if (!row.readOnlyOld.empty()) Place(row.readOnlyOld, "old and protected", true);
   if (row.registryRefused) RefuseRegistryWrites();
-  const std::string storeBefore = ReadFile(StoreFile());
+  const std::string storeBefore = testing_support::ReadBytes(StoreFile());
 
   EXPECT_EQ(tools::RunInstallation(host_, kFolder, gauge_), row.status);
 
   EXPECT_EQ(Listing(folder_), row.left);
   if (row.left.count("ruvodO.dll")) {
-    EXPECT_EQ(ReadFile(folder_ / "ruvodO.dll"), "hungarian forms");
+    EXPECT_EQ(testing_support::ReadBytes(folder_ / "ruvodO.dll"), "hungarian forms");
   }
   if (row.left.count("SorbiX.dll")) {
-    EXPECT_EQ(ReadFile(folder_ / "SorbiX.dll"), "hungarian library");
+    EXPECT_EQ(testing_support::ReadBytes(folder_ / "SorbiX.dll"), "hungarian library");
   }
   if (!row.readOnlyOld.empty()) {
-    EXPECT_EQ(ReadFile(folder_ / row.readOnlyOld), "old and protected");
+    EXPECT_EQ(testing_support::ReadBytes(folder_ / row.readOnlyOld), "old and protected");
   }
   if (row.registryRefused) {
-    EXPECT_EQ(ReadFile(StoreFile()), storeBefore);
+    EXPECT_EQ(testing_support::ReadBytes(StoreFile()), storeBefore);
   } else {
     EXPECT_EQ(LocaleValue(kFolder + "\\ruvodO.exe"), "DLL");
   }
@@ -187,8 +178,8 @@ TEST_F(InstallationTest, SecondRunReplacesTheLanguageModules) {
   ASSERT_EQ(tools::RunInstallation(host_, kFolder, gauge_), tools::kInstallOk);
   EXPECT_EQ(tools::RunInstallation(host_, kFolder, gauge_), tools::kInstallOk);
   EXPECT_EQ(Listing(folder_), kInstalled);
-  EXPECT_EQ(ReadFile(folder_ / "ruvodO.dll"), "hungarian forms");
-  EXPECT_EQ(ReadFile(folder_ / "SorbiX.dll"), "hungarian library");
+  EXPECT_EQ(testing_support::ReadBytes(folder_ / "ruvodO.dll"), "hungarian forms");
+  EXPECT_EQ(testing_support::ReadBytes(folder_ / "SorbiX.dll"), "hungarian library");
   EXPECT_EQ(LocaleValue(kFolder + "\\ruvodO.exe"), "DLL");
 }
 
@@ -224,7 +215,7 @@ TEST_F(InstallationTest, EditionPayloadInstallsNineFiles) {
     const auto resource = host_.resources->Find(tools::ResourceNameOf(lines[i]));
     ASSERT_TRUE(resource) << lines[i];
     const std::string bytes(reinterpret_cast<const char*>(resource->data), resource->size);
-    EXPECT_EQ(ReadFile(folder_ / installed), bytes) << installed;
+    EXPECT_EQ(testing_support::ReadBytes(folder_ / installed), bytes) << installed;
   }
   EXPECT_EQ(Listing(folder_), expected);
   ASSERT_EQ(expected.size(), 9u);

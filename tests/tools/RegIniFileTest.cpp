@@ -3,12 +3,10 @@
 // it opens is closed again, errors included.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <functional>
 #include <memory>
 
-#include "RegistryProbe.h"
+#include "support/RegistryProbe.h"
 #include "support/TestSupport.h"
 #include "tools/Exception.h"
 #include "tools/RegIniFile.h"
@@ -125,7 +123,7 @@ TEST_F(RegIniFileTest, WithoutItsKeySectionsAreReadUnderTheRoot) {
 
 TEST_F(RegIniFileTest, StoreRefusingAllAccessReadsAsMissing) {
   Store(std::string(kKey) + "\\" + kSection, "Desktop", RegType::Sz, std::string("c:\\D\0", 5));
-  ASSERT_EQ(chmod((root_ / "HKEY_CURRENT_USER.reg").c_str(), 0444), 0);
+  machine().MakeRegistryReadOnly();
   tools::RegIniFile reader(*host_.registry, kKey);
   EXPECT_EQ(reader.ReadString(kSection, "Desktop", "dflt"), "dflt");
 }

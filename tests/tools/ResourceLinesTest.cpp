@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/EmbeddedResources.h"
+#include "support/KnownDifferences.h"
 #include "support/TestSupport.h"
 #include "tools/Exception.h"
 #include "tools/MyTools.h"
@@ -161,13 +162,15 @@ TEST_F(EmbeddedPayload, EveryListedFileIsPresentAtItsSize) {
       {"ruvodO.hu", 1163776}, {"SorbiX.HU", 36864},   {"VX-12.def", 65540},
       {"VX-24.def", 65540},   {"VX-48P.def", 65540}, {"VX240.def", 65540},
   };
+  const std::uintptr_t alignment =
+      testing_support::KnownDifference(testing_support::Difference::PayloadAlignedTo8) ? 8 : 16;
   std::vector<std::string> contents;
   for (const auto& [listed, size] : table) {
     SCOPED_TRACE(listed);
     const auto view = store_->Find(tools::ResourceNameOf(listed));
     ASSERT_TRUE(view.has_value());
     EXPECT_EQ(view->size, size);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(view->data) % 16, 0u) << "block alignment";
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(view->data) % alignment, 0u) << "block alignment";
     const std::string bytes = Bytes(tools::ResourceNameOf(listed));
     EXPECT_NE(bytes.find_first_not_of('\0'), std::string::npos) << "all zero";
     for (const auto& other : contents) EXPECT_NE(bytes, other) << "same bytes as another file";

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <new>
@@ -43,10 +42,6 @@ std::string Pattern(std::size_t size) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + 7) % 251);
   return bytes;
-}
-
-void WriteHostFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // Every entry below a host folder as a relative Windows name; folders end in
@@ -202,16 +197,16 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
     ASSERT_FALSE(folder_.empty());
     if (fault == Fault::kMissingFolder) return;
     fs::create_directories(folder_);
-    WriteHostFile(folder_ / "file.lst", kStaleListCopy);
+    testing_support::WriteBytes(folder_ / "file.lst", kStaleListCopy);
     if (fault == Fault::kReadOnlyFile) {
-      WriteHostFile(folder_ / "b.txt", "kept");
+      testing_support::WriteBytes(folder_ / "b.txt", "kept");
       fs::permissions(folder_ / "b.txt", fs::perms::owner_write | fs::perms::group_write |
                                              fs::perms::others_write,
                       fs::perm_options::remove);
     }
-    if (fault == Fault::kFileInTheWay) WriteHostFile(folder_ / "blocker", "in the way");
+    if (fault == Fault::kFileInTheWay) testing_support::WriteBytes(folder_ / "blocker", "in the way");
     if (fault == Fault::kWriteCutShortOverLongerFile) {
-      WriteHostFile(folder_ / "big.bin", std::string(2 << 20, 'o'));
+      testing_support::WriteBytes(folder_ / "big.bin", std::string(2 << 20, 'o'));
     }
   }
 
@@ -445,7 +440,7 @@ TEST_F(UnpackingTest, MissingResourceTouchesNoFolderOrFile) {
 TEST_F(UnpackingTest, OverwritesAndGivesTheSameFilesWhenRunTwice) {
   const std::vector<std::string> lines = {"a.txt", "file.lst", "b.txt", "1.0"};
   Payload(lines);
-  WriteHostFile(HostPath(kFolder + "\\a.txt"), "an older and much longer a.txt");
+  testing_support::WriteBytes(HostPath(kFolder + "\\a.txt"), "an older and much longer a.txt");
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     gauge_.repaints = 0;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/TestSupport.h"
+#include "support/posix/PosixMachine.h"
 #include "tools/MyTools.h"
 
 namespace {
@@ -29,7 +29,7 @@ using testing_support::ReadBytes;
 
 class WriteRegStringTest : public MachineTest {
  protected:
-  fs::path StoreFile() const { return root_ / "HKEY_CURRENT_USER.reg"; }
+  fs::path StoreFile() const { return testing_support::posix::RegistryFile(machine()); }
 
   WinError Open(const std::string& path) {
     RegKey key;

@@ -24,17 +24,6 @@ function(tovra_wine_test name)
     ENVIRONMENT "${environment}")
 endfunction()
 
-# tovra_wine_test_area(area [libraries...]): every .cpp of tests/<area> in
-# one program, run whole in one prefix.
-function(tovra_wine_test_area area)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
-  add_executable(test_${area} ${sources})
-  target_include_directories(test_${area} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(test_${area} PRIVATE GTest::gtest_main ${ARGN})
-  tovra_wine_test(wine.${area} COMMAND $<TARGET_FILE:test_${area}>)
-endfunction()
-
-tovra_wine_test_area(win32 tovra_engine tovra_platform tovra_payload)
 
 # The engine on the program's real host, read back from outside the program.
 add_executable(install_probe ${CMAKE_CURRENT_LIST_DIR}/InstallProbe.cpp)

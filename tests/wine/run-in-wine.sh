@@ -43,10 +43,10 @@ mkdir -p "$prefix"
 "$wine64_loader" wineboot -i >/dev/null 2>&1
 # wineboot returns before its children settle; wait for a quiet server.
 "$wineserver" -w
-# Wine links the user's Desktop, Documents and the like to the host's home
-# folder; a test that writes a shortcut on the desktop must not reach it.
-# Each such link becomes an empty folder of the prefix's own.
-find "$prefix/drive_c/users" -mindepth 2 -maxdepth 2 -type l | while read -r link; do
+# Wine links the user's Desktop, Documents, Templates and the like to the
+# host's home folder; a test that writes a shortcut on the desktop must not
+# reach it. Each such link becomes an empty folder of the prefix's own.
+find "$prefix/drive_c/users" -type l | while read -r link; do
   rm -f "$link" && mkdir "$link"
 done
 if [ -n "${WINE_RUN_PREPARE_COMMAND:-}" ]; then

@@ -139,8 +139,7 @@ class NextFlowTest : public WizardTest {
 
   void MakeRegistryReadOnly() {
     ASSERT_TRUE(tools::WriteRegString(host_, "Software\\Probe", "made", "yes"));
-    std::filesystem::permissions(root_ / "HKEY_CURRENT_USER.reg", std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    machine().MakeRegistryReadOnly();
   }
 
   // Presses "Next" with the licence accepted; `afterRun` answers the

@@ -16,6 +16,7 @@
 
 #include "ModalScript.h"
 #include "WizardFixture.h"
+#include "support/ScriptedSystem.h"
 #include "wizard/SelectDirDlg.h"
 #include "wizard/Unit2.h"
 
@@ -31,27 +32,6 @@ using wizard_testing::WizardTest;
 
 constexpr const char* kDefaultFolder = "c:\\Program Files\\Tovra\\VANTIRA";
 constexpr const char* kConfirmText = "The specified directory does not exist. Create it?";
-
-// The system folder as the test wants it; nullopt: the system cannot tell.
-class SystemFolderAt : public platform::System {
- public:
-  SystemFolderAt(std::unique_ptr<platform::System> inner, std::optional<std::string> folder)
-      : inner_(std::move(inner)), folder_(std::move(folder)) {}
-  unsigned GetSystemFolder(char* buffer, unsigned size) const override {
-    if (!folder_) return 0;
-    const auto length = static_cast<unsigned>(folder_->size());
-    if (size <= length) return length + 1;
-    folder_->copy(buffer, length);
-    buffer[length] = '\0';
-    return length;
-  }
-  std::string ModuleFileName() const override { return inner_->ModuleFileName(); }
-  std::string SystemErrorText(std::uint32_t code) const override { return inner_->SystemErrorText(code); }
-
- private:
-  std::unique_ptr<platform::System> inner_;
-  std::optional<std::string> folder_;
-};
 
 // What the dialog showed when a step looked at it.
 struct Seen {
@@ -82,8 +62,15 @@ class SelectDirTest : public WizardTest {
     WizardTest::TearDown();
   }
 
+  // nullopt: the system cannot tell its folder.
   void UseSystemFolder(std::optional<std::string> folder) {
-    host_.system = std::make_unique<SystemFolderAt>(std::move(host_.system), std::move(folder));
+    auto system = std::make_unique<testing_support::ScriptedSystem>(std::move(host_.system));
+    if (folder) {
+      system->FolderIs(std::move(*folder));
+    } else {
+      system->FolderUnknown();
+    }
+    host_.system = std::move(system);
   }
 
   void MakeFolder(const std::string& windowsPath) { std::filesystem::create_directories(HostPath(windowsPath)); }

@@ -1,55 +1,12 @@
 // The wizard fixture: host, program name, recorded message boxes, and the
-// recording shell.
+// recording shell in place of the port's.
 #include "WizardFixture.h"
 
+#include "support/ScriptedSystem.h"
 #include "wizard/Startup.h"
 #include "wizard/Unit2.h"
 
 namespace wizard_testing {
-
-namespace {
-
-class RecordingLink : public platform::ShellLinkObject,
-                      public platform::IShellLinkA,
-                      public platform::IPersistFile {
- public:
-  explicit RecordingLink(std::vector<std::string>& calls) : calls_(calls) {}
-  platform::IShellLinkA* QueryShellLink() override { return this; }
-  platform::IPersistFile* QueryPersistFile() override { return this; }
-  platform::HRESULT SetArguments(const std::string& args) override { return Log("args=" + args); }
-  platform::HRESULT SetPath(const std::string& path) override { return Log("path=" + path); }
-  platform::HRESULT SetWorkingDirectory(const std::string& dir) override { return Log("dir=" + dir); }
-  platform::HRESULT Save(const std::u16string& fileName, bool) override {
-    std::string narrow;
-    for (char16_t c : fileName) narrow += static_cast<char>(c);
-    return Log("save=" + narrow);
-  }
-
- private:
-  platform::HRESULT Log(std::string call) {
-    calls_.push_back(std::move(call));
-    return platform::kSOk;
-  }
-  std::vector<std::string>& calls_;
-};
-
-}  // namespace
-
-platform::HRESULT RecordingShell::CoInitialize() {
-  calls.push_back("CoInitialize");
-  return comDepth++ == 0 ? platform::kSOk : platform::kSFalse;
-}
-
-void RecordingShell::CoUninitialize() {
-  calls.push_back("CoUninitialize");
-  --comDepth;
-}
-
-platform::HRESULT RecordingShell::CreateShellLink(std::unique_ptr<platform::ShellLinkObject>& out) {
-  calls.push_back("create");
-  out = std::make_unique<RecordingLink>(calls);
-  return platform::kSOk;
-}
 
 void WizardTest::SetUp() {
   MachineTest::SetUp();
@@ -70,7 +27,9 @@ void WizardTest::TearDown() {
 }
 
 void WizardTest::SetProgramName(const std::string& windowsPath) {
-  host_.system = std::make_unique<NamedSystem>(std::move(host_.system), windowsPath);
+  auto system = std::make_unique<testing_support::ScriptedSystem>(std::move(host_.system));
+  system->ModuleIs(windowsPath);
+  host_.system = std::move(system);
 }
 
 void WizardTest::UseFileList(const std::optional<std::string>& text) {

@@ -11,39 +11,12 @@
 
 #include "gui/Testing.h"
 #include "gui/Vcl.h"
+#include "support/RecordingShell.h"
 #include "support/TestSupport.h"
 
 namespace wizard_testing {
 
-// The program's own file name as the test sets it; the rest is the port's.
-class NamedSystem : public platform::System {
- public:
-  NamedSystem(std::unique_ptr<platform::System> inner, std::string moduleFileName)
-      : inner_(std::move(inner)), name_(std::move(moduleFileName)) {}
-  unsigned GetSystemFolder(char* buffer, unsigned size) const override {
-    return inner_->GetSystemFolder(buffer, size);
-  }
-  std::string ModuleFileName() const override { return name_; }
-  std::string SystemErrorText(std::uint32_t code) const override {
-    return inner_->SystemErrorText(code);
-  }
-
- private:
-  std::unique_ptr<platform::System> inner_;
-  std::string name_;
-};
-
-// One line per call the shortcut code makes: "create", "args=<a>",
-// "path=<p>", "dir=<d>", "save=<file>".
-class RecordingShell : public platform::Shell {
- public:
-  platform::HRESULT CoInitialize() override;
-  void CoUninitialize() override;
-  platform::HRESULT CreateShellLink(std::unique_ptr<platform::ShellLinkObject>& out) override;
-
-  std::vector<std::string> calls;
-  int comDepth = 0;
-};
+using testing_support::RecordingShell;
 
 struct ShownBox {
   gui::MessageBoxRequest request;

@@ -291,7 +291,7 @@ WinError PosixFileSystem::SetCurrentFolder(const std::string& path) {
   if (WinError error = Locate(path, target)) return error;
   if (!target.folderExists) return kErrorPathNotFound;
   if (!target.exists) return kErrorFileNotFound;
-  if (!target.IsDirectory()) return kErrorPathNotFound;
+  if (!target.IsDirectory()) return kErrorDirectory;
   if (::chdir(target.Host().c_str()) != 0) return WinErrorFromErrno(errno);
   return kErrorSuccess;
 }

@@ -72,6 +72,8 @@ class RegistryStore : public Registry {
   // The read-only attribute: no owner-write bit, which binds root as well.
   bool IsReadOnly() const;
   WinError Load(Hive& hive) const;
+  // What opening and making a key both check first, then the hive read.
+  WinError LoadForKey(const std::string& path, RegAccess access, Hive& hive) const;
   WinError FindValue(const RegKey& key, const std::string& name, regedit4::Value& out) const;
   // Locks, reads afresh, applies `change`, then replaces the store.
   WinError Change(const std::function<void(Hive&)>& change) const;
@@ -142,11 +144,15 @@ WinError RegistryStore::Replace(const std::string& text) const {
   return kErrorSuccess;
 }
 
-WinError RegistryStore::CreateKey(const std::string& path, RegAccess access, RegKey& out) {
+WinError RegistryStore::LoadForKey(const std::string& path, RegAccess access, Hive& hive) const {
   if (!regedit4::IsValidKeyPath(path)) return kErrorInvalidParameter;
   if (access == RegAccess::AllAccess && IsReadOnly()) return kErrorAccessDenied;
+  return Load(hive);
+}
+
+WinError RegistryStore::CreateKey(const std::string& path, RegAccess access, RegKey& out) {
   Hive hive;
-  if (WinError error = Load(hive); error != kErrorSuccess) return error;
+  if (WinError error = LoadForKey(path, access, hive); error != kErrorSuccess) return error;
   if (hive.Find(path) == nullptr) {
     WinError error = Change([&path](Hive& h) { h.Ensure(path); });
     if (error != kErrorSuccess) return error;
@@ -156,10 +162,8 @@ WinError RegistryStore::CreateKey(const std::string& path, RegAccess access, Reg
 }
 
 WinError RegistryStore::OpenKey(const std::string& path, RegAccess access, RegKey& out) {
-  if (!regedit4::IsValidKeyPath(path)) return kErrorInvalidParameter;
-  if (access == RegAccess::AllAccess && IsReadOnly()) return kErrorAccessDenied;
   Hive hive;
-  if (WinError error = Load(hive); error != kErrorSuccess) return error;
+  if (WinError error = LoadForKey(path, access, hive); error != kErrorSuccess) return error;
   if (hive.Find(path) == nullptr) return kErrorFileNotFound;
   out = RegKey(path, access);
   return kErrorSuccess;
@@ -189,11 +193,10 @@ WinError RegistryStore::FindValue(const RegKey& key, const std::string& name,
 
 WinError RegistryStore::QueryValueInfo(const RegKey& key, const std::string& name, RegType& type,
                                        std::uint32_t& size) {
-  regedit4::Value value;
-  if (WinError error = FindValue(key, name, value); error != kErrorSuccess) return error;
-  type = value.type;
-  size = static_cast<std::uint32_t>(value.data.size());
-  return kErrorSuccess;
+  std::string data;
+  const WinError error = QueryValue(key, name, type, data);
+  if (error == kErrorSuccess) size = static_cast<std::uint32_t>(data.size());
+  return error;
 }
 
 WinError RegistryStore::QueryValue(const RegKey& key, const std::string& name, RegType& type,

@@ -35,6 +35,7 @@ constexpr MessageText kMessages[] = {
     {kErrorDiskFull, "There is not enough space on the disk.\r\n"},
     {kErrorInvalidName, "The filename, directory name, or volume label syntax is incorrect.\r\n"},
     {kErrorDirNotEmpty, "The directory is not empty.\r\n"},
+    {kErrorDirectory, "The directory name is invalid.\r\n"},
     {kErrorAlreadyExists, "Cannot create a file when that file already exists.\r\n"},
     {kErrorMoreData, "More data is available.\r\n"},
     {kErrorBadRegistryDatabase, "The configuration registry database is corrupt.\r\n"},

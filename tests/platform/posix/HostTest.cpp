@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/posix/Host.h"
-#include "support/TestSupport.h"
+#include "support/posix/PosixMachine.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(DefaultMachineRootTest, FollowsXdgDataHomeThenHome) {
             fs::path(getpwuid(getuid())->pw_dir) / ".local/share/tovra-setup");
 }
 
-class HostTest : public testing_support::MachineTest {};
+class HostTest : public testing_support::posix::PosixMachineTest {};
 
 TEST_F(HostTest, FreshRootHasTheFoldersOfAWindowsUser) {
   const fs::path c = root_ / "drive_c";
@@ -75,23 +75,15 @@ TEST_F(HostTest, FreshRootHasTheFoldersOfAWindowsUser) {
   ASSERT_TRUE(host_.resources && host_.files && host_.registry && host_.shell && host_.system);
 }
 
-TEST_F(HostTest, ShellFoldersAreSeededAndExist) {
-  RegKey key;
-  ASSERT_EQ(host_.registry->OpenKey(
-                "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                RegAccess::Read, key),
-            kErrorSuccess);
+TEST_F(HostTest, ShellFoldersAreSeededInTheUsersProfile) {
+  const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
   const std::string profile = "c:\\users\\" + Login();
   for (const auto& [name, folder] : {std::pair<std::string, std::string>{"Desktop", profile + "\\Desktop"},
                                      {"Programs", profile + "\\Start Menu\\Programs"}}) {
-    RegType type{};
-    std::string data;
-    ASSERT_EQ(host_.registry->QueryValue(key, name, type, data), kErrorSuccess) << name;
-    EXPECT_EQ(type, RegType::Sz);
-    EXPECT_EQ(data.substr(0, data.find('\0')), folder);
-    EXPECT_TRUE(host_.files->DirectoryExists(folder)) << folder;
+    const auto value = machine().ReadRegistryValue(key, name);
+    ASSERT_TRUE(value) << name;
+    EXPECT_EQ(value->data.substr(0, value->data.find('\0')), folder);
   }
-  key.Close();
 }
 
 // A second preparation reuses folders that exist in another letter case

@@ -1,5 +1,5 @@
 // Runs lnkinfo on a link file and picks the printed fields out of its output.
-#include "support/LnkInfo.h"
+#include "support/posix/LnkInfo.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,10 +47,10 @@ std::optional<std::string> ValueOf(const std::string& line, const std::string& l
 
 }  // namespace
 
-LnkInfoFields ReadWithLnkInfo(const std::filesystem::path& linkFile) {
-  LnkInfoFields fields;
-  fields.parsed = RunLnkInfo(linkFile, fields.output);
-  std::istringstream lines(fields.output);
+LinkFields ReadWithLnkInfo(const std::filesystem::path& linkFile) {
+  LinkFields fields;
+  fields.parsed = RunLnkInfo(linkFile, fields.report);
+  std::istringstream lines(fields.report);
   std::string line;
   while (std::getline(lines, line)) {
     if (auto v = ValueOf(line, "Local path")) fields.localPath = v;

@@ -25,7 +25,7 @@ TEST(Win32System, ModuleFileNameIsThisProgram) {
   const std::string self = platform::win32::Win32System().ModuleFileName();
   ASSERT_GT(self.size(), 3u);
   EXPECT_EQ(self.substr(1, 2), ":\\");
-  EXPECT_EQ(self.substr(self.size() - 15), "\\test_win32.exe") << self;
+  EXPECT_EQ(self.substr(self.size() - 18), "\\test_platform.exe") << self;
 }
 
 TEST(Win32System, SystemTextsCarryTheirLineEnd) {

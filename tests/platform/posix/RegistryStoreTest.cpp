@@ -7,16 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/posix/Registry.h"
-#include "support/TestSupport.h"
+#include "support/RegValueCases.h"
+#include "support/posix/PosixMachine.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ using platform::RegAccess;
 using platform::RegKey;
 using platform::RegType;
 using platform::WinError;
-using testing_support::MachineTest;
+using testing_support::posix::PosixMachineTest;
 using namespace std::string_literals;
 
 const std::string kLocales = "SOFTWARE\\Borland\\Locales";
@@ -34,22 +34,13 @@ const std::string kShellFolders =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+using testing_support::HostNames;
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> EntriesOf(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-class RegistryStoreTest : public MachineTest {
+class RegistryStoreTest : public PosixMachineTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
+    PosixMachineTest::SetUp();
     folder_ = root_ / "hive";
     fs::create_directory(folder_);
     file_ = folder_ / "HKEY_CURRENT_USER.reg";
@@ -130,45 +121,40 @@ TEST_F(RegistryStoreTest, KeyPathsWithEmptyOrControlNamesAreRefused) {
   EXPECT_FALSE(fs::exists(file_));
 }
 
-struct TypeCase {
-  const char* name;
-  RegType type;
-  std::string data;
-  std::string line;  // as the file holds it
-};
-
-TEST_F(RegistryStoreTest, EveryValueTypeRoundTripsThroughTheText) {
-  const std::vector<TypeCase> cases = {
-      {"plain", RegType::Sz, "abc\0"s, R"("plain"="abc")"},
-      {"escapes", RegType::Sz, "c:\\dir\\\"q\"\0"s, R"("escapes"="c:\\dir\\\"q\"")"},
-      {"empty", RegType::Sz, "\0"s, R"("empty"="")"},
-      {"accents", RegType::Sz, "\xC3\xA9t\xC3\xA9\0"s, "\"accents\"=\"\xC3\xA9t\xC3\xA9\""},
-      {"no NUL", RegType::Sz, "ab", R"("no NUL"=hex(1):61,62)"},
-      {"zero size", RegType::Sz, "", R"("zero size"=hex(1):)"},
-      {"line break", RegType::Sz, "a\r\nb\0"s, R"("line break"=hex(1):61,0d,0a,62,00)"},
-      {"inner NUL", RegType::Sz, "a\0b\0"s, R"("inner NUL"=hex(1):61,00,62,00)"},
-      {"expand", RegType::ExpandSz, "%TEMP%\0"s, R"("expand"=hex(2):25,54,45,4d,50,25,00)"},
-      {"binary", RegType::Binary, "\x01\xff\0"s, R"("binary"=hex:01,ff,00)"},
-      {"no bytes", RegType::Binary, "", R"("no bytes"=hex:)"},
-      {"dword", RegType::Dword, "\x2a\0\0\0"s, R"("dword"=dword:0000002a)"},
-      {"dword max", RegType::Dword, "\xff\xff\xff\xff", R"("dword max"=dword:ffffffff)"},
-      {"short dword", RegType::Dword, "\x01\x02\x03", R"("short dword"=hex(4):01,02,03)"},
-      {"multi", RegType::MultiSz, "a\0b\0\0"s, R"("multi"=hex(7):61,00,62,00,00)"},
-      {"none", RegType::None, "x", R"("none"=hex(0):78)"},
-      {"qword", static_cast<RegType>(11), "\1\0\0\0\0\0\0\x80"s,
-       R"("qword"=hex(b):01,00,00,00,00,00,00,80)"},
-      {"odd type", static_cast<RegType>(0x12345678), "", R"("odd type"=hex(12345678):)"},
-      {"a\"b=c;[d]", RegType::Sz, "x\0"s, R"("a\"b=c;[d]"="x")"},
-      {"", RegType::Sz, "default\0"s, R"(@="default")"},
+// How the text holds each kind of value; that each reads back as written
+// is the registry's contract, checked over the same values.
+TEST_F(RegistryStoreTest, EveryValueTypeIsWrittenAsRegeditWritesIt) {
+  const std::map<std::string, std::string> lines = {
+      {"plain", R"("plain"="abc")"},
+      {"escapes", R"("escapes"="c:\\dir\\\"q\"")"},
+      {"empty", R"("empty"="")"},
+      {"accents", "\"accents\"=\"\xC3\xA9t\xC3\xA9\""},
+      {"no NUL", R"("no NUL"=hex(1):61,62)"},
+      {"zero size", R"("zero size"=hex(1):)"},
+      {"line break", R"("line break"=hex(1):61,0d,0a,62,00)"},
+      {"inner NUL", R"("inner NUL"=hex(1):61,00,62,00)"},
+      {"expand", R"("expand"=hex(2):25,54,45,4d,50,25,00)"},
+      {"binary", R"("binary"=hex:01,ff,00)"},
+      {"no bytes", R"("no bytes"=hex:)"},
+      {"dword", R"("dword"=dword:0000002a)"},
+      {"dword max", R"("dword max"=dword:ffffffff)"},
+      {"short dword", R"("short dword"=hex(4):01,02,03)"},
+      {"multi", R"("multi"=hex(7):61,00,62,00,00)"},
+      {"none", R"("none"=hex(0):78)"},
+      {"qword", R"("qword"=hex(b):01,00,00,00,00,00,00,80)"},
+      {"odd type", R"("odd type"=hex(12345678):)"},
+      {"a\"b=c;[d]", R"("a\"b=c;[d]"="x")"},
+      {"", R"(@="default")"},
   };
+  const auto& cases = testing_support::RegValueCases();
+  ASSERT_EQ(lines.size(), cases.size());
   for (const auto& c : cases) Set("Types", c.name, c.type, c.data);
   const std::string text = ReadBytes(file_);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NE(text.find("\r\n" + c.line + "\r\n"), std::string::npos) << text;
-    auto [type, data] = Get("types", c.name);
-    EXPECT_EQ(type, c.type);
-    EXPECT_EQ(data, c.data);
+    ASSERT_EQ(lines.count(c.name), 1u);
+    EXPECT_NE(text.find("\r\n" + lines.at(c.name) + "\r\n"), std::string::npos) << text;
+    EXPECT_EQ(Get("types", c.name), std::make_pair(c.type, c.data));
   }
 }
 
@@ -202,15 +188,10 @@ TEST_F(RegistryStoreTest, LocaleValueNameKeepsItsBackslashes) {
   EXPECT_EQ(store_->QueryValueInfo(key, "c:\\ruvodO.exe", type, size), platform::kErrorFileNotFound);
 }
 
-TEST_F(RegistryStoreTest, ReplacingAValueChangesItsType) {
+// The new type and data take the old line's place, under the first name.
+TEST_F(RegistryStoreTest, ReplacingAValueRewritesItsLine) {
   Set("K", "v", RegType::Dword, "\x2a\0\0\0"s);
   Set("K", "V", RegType::Sz, "text\0"s);
-  RegKey key = Create("K", RegAccess::Read);
-  RegType type{};
-  std::uint32_t size = 0;
-  EXPECT_EQ(store_->QueryValueInfo(key, "v", type, size), platform::kErrorSuccess);
-  EXPECT_EQ(type, RegType::Sz);
-  EXPECT_EQ(size, 5u);
   EXPECT_EQ(ReadBytes(file_), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"v\"=\"text\"\r\n\r\n");
 }
 
@@ -301,7 +282,7 @@ TEST_F(RegistryStoreTest, StoreThatCannotBeParsedIsNeverOverwritten) {
     std::string data;
     EXPECT_EQ(store_->QueryValue(opened, "v", type, data), platform::kErrorBadRegistryDatabase);
     EXPECT_EQ(ReadBytes(file_), text);
-    EXPECT_EQ(EntriesOf(folder_), (std::vector<std::string>{"HKEY_CURRENT_USER.reg",
+    EXPECT_EQ(HostNames(folder_), (std::vector<std::string>{"HKEY_CURRENT_USER.reg",
                                                               "HKEY_CURRENT_USER.reg.lock"}));
   }
 }
@@ -373,7 +354,7 @@ TEST_F(RegistryStoreTest, WriteCutShortLeavesTheStoreAsItWas) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadBytes(file_), before);
-  EXPECT_EQ(EntriesOf(folder_),
+  EXPECT_EQ(HostNames(folder_),
             (std::vector<std::string>{"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock"}));
 }
 

@@ -1,22 +1,30 @@
-// System queries of the POSIX port: the system folder with the Windows
-// buffer contract, the program's own file name, the system message texts.
+// What the system queries of every port promise: the system folder with
+// the Windows buffer contract, the program's own file, and the system's
+// message texts.
 #include <cstring>
+#include <filesystem>
 
-#include "platform/posix/Host.h"
+#include "platform/PathText.h"
+#include "support/KnownDifferences.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace platform;
 
-class SystemTest : public testing_support::MachineTest {
+class SystemContract : public testing_support::MachineTest {
  protected:
   System& system() { return *host_.system; }
+  std::string SystemFolder() {
+    char buffer[261] = {};
+    const unsigned length = system().GetSystemFolder(buffer, 260);
+    return length > 0 && length < 260 ? std::string(buffer, length) : std::string();
+  }
 };
 
-TEST_F(SystemTest, SystemDirectoryFollowsTheBufferContract) {
-  const std::string folder = "c:\\windows\\system32";
+TEST_F(SystemContract, SystemDirectoryFollowsTheBufferContract) {
+  const std::string folder = SystemFolder();
+  ASSERT_GT(folder.size(), 3u);
   const unsigned length = static_cast<unsigned>(folder.size());
   struct Case {
     unsigned size;
@@ -24,9 +32,9 @@ TEST_F(SystemTest, SystemDirectoryFollowsTheBufferContract) {
     bool written;
   };
   const Case cases[] = {
-      {260, length, true},         // the engine's buffer
-      {length + 1, length, true},  // just room for the NUL
-      {length, length + 1, false}, // no room for the NUL: the size needed
+      {260, length, true},          // the engine's buffer
+      {length + 1, length, true},   // just room for the NUL
+      {length, length + 1, false},  // no room for the NUL: the size needed
       {1, length + 1, false},
       {0, length + 1, false},
   };
@@ -44,25 +52,21 @@ TEST_F(SystemTest, SystemDirectoryFollowsTheBufferContract) {
   EXPECT_EQ(system().GetSystemFolder(nullptr, 0), length + 1);
 }
 
-TEST_F(SystemTest, SystemDirectoryExistsOnTheMachine) {
-  char buffer[261];
-  unsigned length = system().GetSystemFolder(buffer, 260);
-  ASSERT_GT(length, 3u);
-  EXPECT_TRUE(host_.files->DirectoryExists(std::string(buffer, length)));
-  EXPECT_TRUE(fs::is_directory(root_ / "drive_c" / "windows" / "system32"));
+TEST_F(SystemContract, SystemDirectoryExistsOnTheMachine) {
+  const std::string folder = SystemFolder();
+  ASSERT_GT(folder.size(), 3u);
+  EXPECT_TRUE(host_.files->DirectoryExists(folder));
+  EXPECT_TRUE(std::filesystem::is_directory(HostPath(folder)));
 }
 
-TEST_F(SystemTest, ModuleFileNameIsTheRunningProgramThroughTheDriveMap) {
+TEST_F(SystemContract, ModuleFileNameIsTheRunningProgram) {
   const std::string name = system().ModuleFileName();
-  ASSERT_GE(name.size(), 3u);
-  EXPECT_EQ(name.substr(0, 3), "z:\\");  // the test program lies outside drive_c
-  EXPECT_EQ(name.substr(name.rfind('\\') + 1), "test_platform");
-  auto host = platform::posix::HostPathOf(root_, name);
-  ASSERT_TRUE(host);
-  EXPECT_TRUE(fs::equivalent(*host, "/proc/self/exe"));
+  EXPECT_TRUE(host_.files->FileExists(name)) << name;
+  EXPECT_EQ(NamePartOf(name).rfind("test_contract", 0), 0u) << name;
+  EXPECT_TRUE(std::filesystem::is_regular_file(HostPath(name))) << name;
 }
 
-TEST_F(SystemTest, SystemErrorTexts) {
+TEST_F(SystemContract, SystemErrorTexts) {
   struct Case {
     std::uint32_t code;
     const char* text;
@@ -86,18 +90,22 @@ TEST_F(SystemTest, SystemErrorTexts) {
       {0x80071234u, ""},
       {99999u, ""},
   };
+  // Where the system words its texts otherwise, only "no text" is compared.
+  const auto otherTexts = testing_support::KnownDifference(testing_support::Difference::OtherSystemTexts);
   for (const auto& c : cases) {
+    if (otherTexts && *c.text != '\0') continue;
     EXPECT_EQ(system().SystemErrorText(c.code), c.text) << std::hex << c.code;
   }
+  if (otherTexts) GTEST_SKIP() << "the English texts left out: " << *otherTexts;
 }
 
 // Every Win32 code the seam names has its system text.
-TEST_F(SystemTest, EveryNamedWin32CodeHasAText) {
+TEST_F(SystemContract, EveryNamedWin32CodeHasAText) {
   for (WinError code :
        {kErrorSuccess, kErrorFileNotFound, kErrorPathNotFound, kErrorAccessDenied,
         kErrorInvalidHandle, kErrorNotEnoughMemory, kErrorInvalidData, kErrorWriteFault,
         kErrorSharingViolation, kErrorHandleDiskFull, kErrorFileExists, kErrorInvalidParameter,
-        kErrorDiskFull, kErrorInvalidName, kErrorDirNotEmpty, kErrorAlreadyExists, kErrorMoreData,
+        kErrorDiskFull, kErrorInvalidName, kErrorDirNotEmpty, kErrorDirectory, kErrorAlreadyExists, kErrorMoreData,
         kErrorResourceNameNotFound, kErrorBadRegistryDatabase, kErrorNotEnoughQuota}) {
     std::string text = system().SystemErrorText(code);
     ASSERT_GE(text.size(), 3u) << code;

@@ -1,0 +1,140 @@
+// The POSIX port's test machine: a machine root of its own under the
+// system's temporary folder, removed afterwards and checked gone.
+#include "support/TestMachine.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <map>
+#include <tuple>
+
+#include "platform/posix/Host.h"
+#include "platform/posix/Registry.h"
+#include "platform/posix/UniqueFd.h"
+#include "support/posix/LnkInfo.h"
+#include "support/posix/PosixMachine.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What Changes() compares: kind of each name, and a file's size and
+// modification time (a folder's time moves with every name made in it).
+using Stamp = std::tuple<bool, std::uintmax_t, fs::file_time_type>;
+using Snapshot = std::map<std::string, Stamp>;
+
+Snapshot SnapshotOf(const fs::path& driveC) {
+  Snapshot names;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(driveC, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const bool folder = it->is_directory(ec);
+    std::string name = "c:\\" + fs::relative(it->path(), driveC, ec).string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    names[name] = folder ? Stamp{true, 0, {}} : Stamp{false, it->file_size(ec), it->last_write_time(ec)};
+  }
+  return names;
+}
+
+class LockedFile : public HeldFile {
+ public:
+  explicit LockedFile(platform::posix::UniqueFd fd) : fd_(std::move(fd)) {}
+
+ private:
+  platform::posix::UniqueFd fd_;  // closing it drops the lock
+};
+
+}  // namespace
+
+struct TestMachine::Port {
+  fs::path root;
+  Snapshot before;
+};
+
+TestMachine::TestMachine() : port_(std::make_unique<Port>()) {
+  std::string tmpl = (fs::temp_directory_path() / "tovra-test-XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  port_->root = tmpl;
+  platform::posix::PrepareMachineRoot(port_->root);
+  port_->before = SnapshotOf(port_->root / "drive_c");
+}
+
+TestMachine::~TestMachine() {
+  // Tests leave read-only files behind; give write back so the tree can go.
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(port_->root, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
+  }
+  fs::remove_all(port_->root, ec);
+  EXPECT_FALSE(fs::exists(port_->root)) << port_->root;
+}
+
+platform::Host TestMachine::MakeHost(std::unique_ptr<platform::ResourceStore> resources) const {
+  return platform::posix::MakeHost(port_->root, std::move(resources));
+}
+
+fs::path TestMachine::HostPath(const std::string& windowsPath) const {
+  return platform::posix::HostPathOf(port_->root, windowsPath).value_or(fs::path{});
+}
+
+void TestMachine::MakeReadOnly(const std::string& windowsPath) const {
+  fs::permissions(HostPath(windowsPath), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+}
+
+void TestMachine::MakeRegistryReadOnly() const {
+  fs::permissions(posix::RegistryFile(*this), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+}
+
+std::unique_ptr<HeldFile> TestMachine::HoldWithoutSharing(const std::string& windowsPath) const {
+  platform::posix::UniqueFd fd(::open(HostPath(windowsPath).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid() || ::flock(fd.Get(), LOCK_EX) != 0) return nullptr;
+  return std::make_unique<LockedFile>(std::move(fd));
+}
+
+std::optional<RegValue> TestMachine::ReadRegistryValue(const std::string& keyPath,
+                                                       const std::string& name) const {
+  auto fresh = platform::posix::MakeRegistryStore(posix::RegistryFile(*this));
+  platform::RegKey key;
+  RegValue value;
+  if (fresh->OpenKey(keyPath, platform::RegAccess::Read, key) != platform::kErrorSuccess ||
+      fresh->QueryValue(key, name, value.type, value.data) != platform::kErrorSuccess) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+LinkFields TestMachine::ReadShellLink(const std::string& windowsPath) const {
+  return ReadWithLnkInfo(HostPath(windowsPath));
+}
+
+std::vector<std::string> TestMachine::Changes() const {
+  const Snapshot now = SnapshotOf(port_->root / "drive_c");
+  std::vector<std::string> changed;
+  for (const auto& [name, stamp] : now) {
+    auto it = port_->before.find(name);
+    if (it == port_->before.end() || it->second != stamp) changed.push_back(name);
+  }
+  for (const auto& [name, stamp] : port_->before) {
+    if (now.find(name) == now.end()) changed.push_back(name);
+  }
+  std::sort(changed.begin(), changed.end());
+  return changed;
+}
+
+namespace posix {
+
+const fs::path& MachineRoot(const TestMachine& machine) { return machine.port().root; }
+
+fs::path RegistryFile(const TestMachine& machine) { return MachineRoot(machine) / "HKEY_CURRENT_USER.reg"; }
+
+}  // namespace posix
+
+}  // namespace testing_support
