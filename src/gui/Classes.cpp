@@ -2,14 +2,14 @@
 // reported to the control that shows the list.
 #include "gui/Classes.h"
 
+#include "base/Exception.h"
 #include "platform/CaseFold.h"
-#include "tools/Exception.h"
 
 namespace gui {
 
 void TStrings::CheckIndex(int index, int limit) const {
   if (index < 0 || index >= limit) {
-    throw tools::Exception("List index out of bounds (" + std::to_string(index) + ")");
+    throw base::Exception("List index out of bounds (" + std::to_string(index) + ")");
   }
 }
 

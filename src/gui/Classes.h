@@ -25,20 +25,26 @@ inline constexpr TShiftState ssShift = 1u << 0;
 inline constexpr TShiftState ssAlt = 1u << 1;
 inline constexpr TShiftState ssCtrl = 1u << 2;
 
-// Windows virtual-key codes for the keys the layer's keyboard rules know;
-// letters and digits are their upper-case ASCII codes ('A', '7').
-inline constexpr int VK_TAB = 0x09;
-inline constexpr int VK_RETURN = 0x0D;
-inline constexpr int VK_ESCAPE = 0x1B;
-inline constexpr int VK_SPACE = 0x20;
-inline constexpr int VK_LEFT = 0x25;
-inline constexpr int VK_UP = 0x26;
-inline constexpr int VK_RIGHT = 0x27;
-inline constexpr int VK_DOWN = 0x28;
-inline constexpr int VK_F4 = 0x73;
+// The keys the layer's keyboard rules know, numbered as Windows numbers its
+// virtual keys. A letter or digit is its upper-case ASCII code (KeyOf('a')
+// is Key{'A'}).
+enum class Key : int {
+  Tab = 0x09,
+  Return = 0x0D,
+  Escape = 0x1B,
+  Space = 0x20,
+  Left = 0x25,
+  Up = 0x26,
+  Right = 0x27,
+  Down = 0x28,
+  F4 = 0x73,
+};
+
+constexpr Key KeyOf(char c) { return Key{(c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c}; }
+constexpr int KeyCode(Key key) { return static_cast<int>(key); }
 
 // An ordered list of lines. Reading or writing past the end throws
-// tools::Exception("List index out of bounds (<index>)"), as the VCL does.
+// base::Exception("List index out of bounds (<index>)"), as the VCL does.
 class TStrings {
  public:
   int Count() const { return static_cast<int>(lines_.size()); }

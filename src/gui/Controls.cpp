@@ -6,7 +6,7 @@
 
 #include "gui/Forms.h"
 #include "gui/Peer.h"
-#include "tools/Exception.h"
+#include "base/Exception.h"
 
 namespace gui {
 
@@ -24,7 +24,7 @@ TControl::~TControl() {
 }
 
 void TControl::CreatePeer() {
-  peer_ = CreateControlPeer(*this);
+  peer_ = Application().Peer().CreateControlPeer(*this);
   for (Aspect aspect : {Aspect::Bounds, Aspect::Font, Aspect::Color, Aspect::Text, Aspect::State,
                         Aspect::Enabled, Aspect::Visible}) {
     peer_->Sync(aspect);
@@ -205,7 +205,7 @@ bool TWinControl::CanFocus() const {
 }
 
 void TWinControl::SetFocus() {
-  if (!CanFocus()) throw tools::Exception("Cannot focus a disabled or invisible window");
+  if (!CanFocus()) throw base::Exception("Cannot focus a disabled or invisible window");
   if (TForm* form = OwnerForm(); form && form != this) form->SetActiveControl(this);
   if (Peer()) Peer()->SetFocus();
 }

@@ -148,7 +148,7 @@ class TWinControl : public TControl {
   bool Focused() const;
   // Showing and enabled all the way up.
   bool CanFocus() const;
-  // Throws tools::Exception("Cannot focus a disabled or invisible window")
+  // Throws base::Exception("Cannot focus a disabled or invisible window")
   // when CanFocus is false.
   void SetFocus();
 

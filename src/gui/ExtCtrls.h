@@ -38,7 +38,7 @@ class TImage : public TGraphicControl {
 
   const TBitmap& Picture() const { return picture_; }
   void SetPicture(const TBitmap& picture);
-  // Decodes with TBitmap::FromBytes (JPEG through libjpeg).
+  // Decodes with TBitmap::FromBytes (the backend's decoders).
   void LoadPictureFromBytes(std::string_view bytes) { SetPicture(TBitmap::FromBytes(bytes)); }
   bool Center() const { return center_; }
   void SetCenter(bool value);

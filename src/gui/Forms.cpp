@@ -7,8 +7,8 @@
 
 #include "gui/Keyboard.h"
 #include "gui/Peer.h"
+#include "base/Exception.h"
 #include "platform/CaseFold.h"
-#include "tools/Exception.h"
 
 namespace gui {
 
@@ -74,7 +74,7 @@ void TForm::Hide() {
 }
 
 TModalResult TForm::ShowModal() {
-  if (TControl::Visible() || modal_) throw tools::Exception("Cannot make a visible window modal");
+  if (TControl::Visible() || modal_) throw base::Exception("Cannot make a visible window modal");
   TApplication& app = Application();
   modalResult_ = mrNone;
   modal_ = true;
@@ -160,14 +160,14 @@ TApplication* g_application = nullptr;
 }
 
 TApplication& Application() {
-  if (!g_application) throw tools::Exception("The application object has not been made");
+  if (!g_application) throw base::Exception("The application object has not been made");
   return *g_application;
 }
 
-TApplication::TApplication(int& argc, char** argv) {
-  if (g_application) throw tools::Exception("The application object exists already");
+TApplication::TApplication(const PeerMaker& makePeer) {
+  if (g_application) throw base::Exception("The application object exists already");
   g_application = this;
-  peer_ = CreateApplicationPeer(*this, argc, argv);
+  peer_ = makePeer(*this);
 }
 
 TApplication::~TApplication() {

@@ -114,8 +114,11 @@ class ApplicationPeer;  // the backend's application object
 
 class TApplication : public TObject {
  public:
-  // One per process, before any form; makes the toolkit's application.
-  TApplication(int& argc, char** argv);
+  // One per process, before any form; made by the backend's
+  // MakeApplication (gui/MakeApplication.h), which hands in how to make its
+  // side of the application.
+  using PeerMaker = std::function<std::unique_ptr<ApplicationPeer>(TApplication&)>;
+  explicit TApplication(const PeerMaker& makePeer);
   ~TApplication() override;
 
   // The title from the program's file name (TitleFromModuleFileName).

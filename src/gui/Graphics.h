@@ -11,10 +11,10 @@ namespace gui {
 
 using TColor = std::uint32_t;
 
-constexpr TColor RGB(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
-constexpr unsigned GetRValue(TColor c) { return c & 0xFFu; }
-constexpr unsigned GetGValue(TColor c) { return (c >> 8) & 0xFFu; }
-constexpr unsigned GetBValue(TColor c) { return (c >> 16) & 0xFFu; }
+constexpr TColor MakeColor(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+constexpr unsigned RedOf(TColor c) { return c & 0xFFu; }
+constexpr unsigned GreenOf(TColor c) { return (c >> 8) & 0xFFu; }
+constexpr unsigned BlueOf(TColor c) { return (c >> 16) & 0xFFu; }
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;
@@ -60,8 +60,9 @@ inline constexpr TFontStyles fsItalic = 1u << 1;
 inline constexpr TFontStyles fsUnderline = 1u << 2;
 inline constexpr TFontStyles fsStrikeOut = 1u << 3;
 
-inline constexpr int DEFAULT_CHARSET = 1;
-inline constexpr int EASTEUROPE_CHARSET = 238;  // Windows code page 1250
+// Character sets as Windows numbers them.
+inline constexpr int DefaultCharset = 1;
+inline constexpr int EastEuropeCharset = 238;  // Windows code page 1250
 
 // Height as the VCL gives it: negative = character height in pixels
 // (-11 is 8 points at 96 dpi), positive = cell height.
@@ -70,16 +71,12 @@ struct TFont {
   int Height = -11;
   TColor Color = clWindowText;
   TFontStyles Style = 0;
-  int Charset = DEFAULT_CHARSET;
+  int Charset = DefaultCharset;
 
   // The character height in pixels the backend asks its font system for.
   int PixelHeight() const;
   bool operator==(const TFont&) const = default;
 };
-
-// The installed family a Windows font name is drawn with here
-// ("MS Sans Serif" -> "DejaVu Sans", "Courier New" -> "DejaVu Sans Mono").
-std::string HostFontFamily(const std::string& windowsName);
 
 // Pixels as 0xAARRGGBB, rows top to bottom.
 class TBitmap {
@@ -93,8 +90,8 @@ class TBitmap {
   std::uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
 
-  // JPEG goes through libjpeg; other formats (PNG, BMP) through the
-  // backend's decoder. Throws tools::Exception when the bytes are no picture.
+  // Decoded by the backend (JPEG, PNG, BMP). Throws base::Exception when
+  // the bytes are no picture.
   static TBitmap FromBytes(std::string_view bytes);
 
  private:

@@ -78,8 +78,8 @@ KeyAction ArrowKey(TWinControl* focused, bool forward) {
     }
     auto it = std::find(group.begin(), group.end(), focused);
     if (group.size() < 2 || it == group.end()) return Act(KeyActionKind::Swallow, nullptr);
-    const auto n = static_cast<long>(group.size());
-    const long at = (it - group.begin() + (forward ? 1 : n - 1)) % n;
+    const auto n = static_cast<std::ptrdiff_t>(group.size());
+    const std::ptrdiff_t at = (it - group.begin() + (forward ? 1 : n - 1)) % n;
     return Act(KeyActionKind::Choose, group[static_cast<std::size_t>(at)]);
   }
   // Buttons and check boxes do not move the focus with the arrows here.
@@ -129,7 +129,10 @@ KeyAction AccessKey(TForm& form, char key) {
   return {};
 }
 
-bool IsAccessKeyCode(int vk) { return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'); }
+bool IsAccessKeyCode(Key key) {
+  const int code = KeyCode(key);
+  return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+}
 
 }  // namespace
 
@@ -174,25 +177,25 @@ TWinControl* NextTabStop(TForm& form, TWinControl* from, bool forward) {
   return nullptr;
 }
 
-KeyAction DecideKey(TForm& form, TWinControl* focused, int vk, TShiftState shift) {
+KeyAction DecideKey(TForm& form, TWinControl* focused, Key key, TShiftState shift) {
   const bool alt = (shift & ssAlt) != 0, ctrl = (shift & ssCtrl) != 0;
-  if (vk == VK_F4 && alt && !ctrl) return Act(KeyActionKind::Close, nullptr);
+  if (key == Key::F4 && alt && !ctrl) return Act(KeyActionKind::Close, nullptr);
   if (ctrl) return {};
-  if (vk == VK_TAB && !alt) return TabKey(form, focused, (shift & ssShift) == 0);
+  if (key == Key::Tab && !alt) return TabKey(form, focused, (shift & ssShift) == 0);
   if (shift == 0) {
-    switch (vk) {
-      case VK_RETURN: return EnterKey(form, focused);
-      case VK_ESCAPE: return EscapeKey(form, focused);
-      case VK_LEFT:
-      case VK_UP: return ArrowKey(focused, false);
-      case VK_RIGHT:
-      case VK_DOWN: return ArrowKey(focused, true);
+    switch (key) {
+      case Key::Return: return EnterKey(form, focused);
+      case Key::Escape: return EscapeKey(form, focused);
+      case Key::Left:
+      case Key::Up: return ArrowKey(focused, false);
+      case Key::Right:
+      case Key::Down: return ArrowKey(focused, true);
       default: break;
     }
   }
-  if (!IsAccessKeyCode(vk)) return {};
+  if (!IsAccessKeyCode(key)) return {};
   if (!alt && WantsChars(focused)) return {};
-  KeyAction action = AccessKey(form, static_cast<char>(vk));
+  KeyAction action = AccessKey(form, static_cast<char>(KeyCode(key)));
   if (action.kind == KeyActionKind::None && alt) return Act(KeyActionKind::Swallow, nullptr);
   return action;
 }

@@ -1,7 +1,7 @@
 // The Windows keyboard rules of a form, decided on the layer's own control
 // tree so that every backend acts alike: Enter, Esc, Tab, the arrows among
 // radio buttons, access keys and Alt+F4. A backend turns its key events
-// into (virtual key, shift) and asks DecideKey what the form does.
+// into (Key, shift) and asks DecideKey what the form does.
 #pragma once
 #include <string>
 #include <vector>
@@ -25,7 +25,7 @@ struct KeyAction {
   TWinControl* target = nullptr;
 };
 
-KeyAction DecideKey(TForm& form, TWinControl* focused, int vk, TShiftState shift);
+KeyAction DecideKey(TForm& form, TWinControl* focused, Key key, TShiftState shift);
 // Runs the action; the handlers it starts may throw.
 void ApplyKeyAction(TForm& form, const KeyAction& action);
 

@@ -34,7 +34,6 @@ class ControlPeer {
   virtual void Repaint() = 0;
   virtual bool HasFocus() const = 0;
   virtual void SetFocus() = 0;
-  virtual int PaintCount() const = 0;
 
   // Edits.
   virtual int SelStart() const { return 0; }
@@ -67,21 +66,20 @@ class ControlPeer {
   TControl& control_;
 };
 
-// Made by the backend linked in.
-std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control);
-
+// The backend's application: made before any control, it makes the
+// controls' peers.
 class ApplicationPeer {
  public:
   virtual ~ApplicationPeer() = default;
+  virtual std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) = 0;
   // Dispatches events until Quit.
   virtual void Exec() = 0;
   virtual void Quit() = 0;
   virtual void ProcessEvents() = 0;
   virtual TModalResult ShowMessageBox(const MessageBoxRequest& request) = 0;
-  // Pictures other than JPEG (PNG, BMP).
+  // A picture file (JPEG, PNG, BMP) as 0xAARRGGBB pixels; throws
+  // base::Exception when the bytes are no picture it knows.
   virtual TBitmap DecodeImage(std::string_view bytes) = 0;
 };
-
-std::unique_ptr<ApplicationPeer> CreateApplicationPeer(TApplication& app, int& argc, char** argv);
 
 }  // namespace gui

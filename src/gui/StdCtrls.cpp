@@ -186,46 +186,42 @@ void TRadioButton::SetChecked(bool value) {
 
 void TRadioButton::Click() { SetChecked(true); }
 
-// --- TListBox ---
+// --- TCustomListControl ---
 
-TListBox::TListBox(TWinControl* parent) : TWinControl(parent, ControlKind::ListBox, clWindow, false, true) {
-  SetBounds(0, 0, 121, 97);
-  CreatePeer();
+TCustomListControl::TCustomListControl(TWinControl* parent, ControlKind kind)
+    : TWinControl(parent, kind, clWindow, false, true) {
   items_.OnChange = [this] { ItemsChanged(); };
 }
 
-TListBox::~TListBox() { items_.OnChange = nullptr; }
+TCustomListControl::~TCustomListControl() { items_.OnChange = nullptr; }
 
-void TListBox::ItemsChanged() {
+void TCustomListControl::ItemsChanged() {
   if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
   SyncState(*this);
 }
 
-void TListBox::SetItemIndex(int index) {
+void TCustomListControl::SetItemIndex(int index) {
   itemIndex_ = (index >= 0 && index < items_.Count()) ? index : -1;
+  ItemIndexTaken();
   SyncState(*this);
+}
+
+// --- TListBox ---
+
+TListBox::TListBox(TWinControl* parent) : TCustomListControl(parent, ControlKind::ListBox) {
+  SetBounds(0, 0, 121, 97);
+  CreatePeer();
 }
 
 // --- TComboBox ---
 
-TComboBox::TComboBox(TWinControl* parent)
-    : TWinControl(parent, ControlKind::ComboBox, clWindow, false, true) {
+TComboBox::TComboBox(TWinControl* parent) : TCustomListControl(parent, ControlKind::ComboBox) {
   SetBounds(0, 0, 145, 21);
   CreatePeer();
-  items_.OnChange = [this] { ItemsChanged(); };
 }
 
-TComboBox::~TComboBox() { items_.OnChange = nullptr; }
-
-void TComboBox::ItemsChanged() {
-  if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
-  SyncState(*this);
-}
-
-void TComboBox::SetItemIndex(int index) {
-  itemIndex_ = (index >= 0 && index < items_.Count()) ? index : -1;
-  StoreText(itemIndex_ >= 0 ? items_[itemIndex_] : std::string());
-  SyncState(*this);
+void TComboBox::ItemIndexTaken() {
+  StoreText(ItemIndex() >= 0 ? Items()[ItemIndex()] : std::string());
 }
 
 void TComboBox::SetStyle(TComboBoxStyle style) {
@@ -234,7 +230,7 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
 }
 
 void TComboBox::UserPicked(int index) {
-  if (index == itemIndex_) return;
+  if (index == ItemIndex()) return;
   SetItemIndex(index);
   if (OnChange) OnChange(this);
 }

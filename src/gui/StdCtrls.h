@@ -171,19 +171,23 @@ class TRadioButton : public TWinControl {
   bool checked_ = false;
 };
 
-class TListBox : public TWinControl {
+// What list boxes and combo boxes share: their lines and the chosen one.
+class TCustomListControl : public TWinControl {
  public:
-  explicit TListBox(TWinControl* parent);
-  ~TListBox() override;
+  ~TCustomListControl() override;
 
   TStrings& Items() { return items_; }
   const TStrings& Items() const { return items_; }
-  // -1 when nothing is selected; an index out of range selects nothing,
-  // as the list box control does.
+  // -1 when nothing is chosen; an index out of range chooses nothing, as
+  // the controls do. A change of the lines that removes the chosen one
+  // leaves none chosen.
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int index);
 
-  TNotifyEvent OnDblClick;
+ protected:
+  TCustomListControl(TWinControl* parent, ControlKind kind);
+  // After SetItemIndex has taken the index, before the peer shows it.
+  virtual void ItemIndexTaken() {}
 
  private:
   friend class ControlPeer;
@@ -192,17 +196,19 @@ class TListBox : public TWinControl {
   int itemIndex_ = -1;
 };
 
+class TListBox : public TCustomListControl {
+ public:
+  explicit TListBox(TWinControl* parent);
+
+  TNotifyEvent OnDblClick;
+};
+
 enum TComboBoxStyle { csDropDown, csDropDownList };
 
-class TComboBox : public TWinControl {
+class TComboBox : public TCustomListControl {
  public:
   explicit TComboBox(TWinControl* parent);
-  ~TComboBox() override;
 
-  TStrings& Items() { return items_; }
-  const TStrings& Items() const { return items_; }
-  int ItemIndex() const { return itemIndex_; }
-  void SetItemIndex(int index);
   TComboBoxStyle Style() const { return style_; }
   void SetStyle(TComboBoxStyle style);
 
@@ -211,10 +217,8 @@ class TComboBox : public TWinControl {
 
  private:
   friend class ControlPeer;
-  void ItemsChanged();
+  void ItemIndexTaken() override;  // the text becomes the chosen line
   void UserPicked(int index);
-  TStrings items_;
-  int itemIndex_ = -1;
   TComboBoxStyle style_ = csDropDownList;
 };
 

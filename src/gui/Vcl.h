@@ -8,5 +8,4 @@
 #include "gui/Forms.h"
 #include "gui/Gauges.h"
 #include "gui/Graphics.h"
-#include "gui/Jpeg.h"
 #include "gui/StdCtrls.h"

@@ -4,15 +4,12 @@
 #include <iostream>
 #include <optional>
 
-#include "gui/Forms.h"
+#include "gui/MakeApplication.h"
 #include "platform/MakeHost.h"
 #include "wizard/Startup.h"
 
 int main(int, char** argv) {
-  // The program reads no command line; the toolkit gets the program's name only.
-  int toolkitArgc = 1;
-  char* toolkitArgv[] = {argv[0], nullptr};
-  gui::TApplication application(toolkitArgc, toolkitArgv);
+  const auto application = gui::MakeApplication();
   // A machine that cannot be set up ends start-up here, in a message that
   // names the folder and the reason, rather than in paths not found later.
   std::optional<platform::Host> host;
@@ -20,9 +17,9 @@ int main(int, char** argv) {
     host = platform::MakeHost();
   } catch (const std::exception& error) {
     std::cerr << argv[0] << ": " << error.what() << "\n";
-    application.Initialize(argv[0]);
-    application.ShowException(error.what());
+    application->Initialize(argv[0]);
+    application->ShowException(error.what());
     return 1;
   }
-  return wizard::RunSetup(application, *host);
+  return wizard::RunSetup(*application, *host);
 }

@@ -1,15 +1,10 @@
-// The error the program raises where the original platform raises one: a
-// missing resource, a list index out of range, a shell link or registry
-// reader failure. Its message is the text the user sees.
+// The engine's name for the program's error type (base/Exception.h), which
+// the widget layer raises too.
 #pragma once
-#include <stdexcept>
-#include <string>
+#include "base/Exception.h"
 
 namespace tools {
 
-class Exception : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using Exception = base::Exception;
 
 }  // namespace tools

@@ -1,8 +1,10 @@
-// The progress gauge the unpacking advances. The setter rules live here so
-// that every gauge (the window's, a test's) behaves alike; a subclass only
-// paints. Repaint is called synchronously inside the setters, because the
-// installation processes no events while it runs.
+// The progress gauge the unpacking advances. The setter rules are the
+// VCL gauge's (base::GaugeRange), so that every gauge (the window's, a
+// test's) behaves alike; a subclass only paints. Repaint is called
+// synchronously inside the setters, because the installation processes no
+// events while it runs.
 #pragma once
+#include "base/GaugeRange.h"
 
 namespace tools {
 
@@ -10,11 +12,11 @@ class Gauge {
  public:
   virtual ~Gauge() = default;
 
-  int MinValue() const { return min_; }
-  int MaxValue() const { return max_; }
-  int Progress() const { return progress_; }
+  int MinValue() const { return range_.MinValue(); }
+  int MaxValue() const { return range_.MaxValue(); }
+  int Progress() const { return range_.Progress(); }
   // Whole part of 100 * (Progress - MinValue) / (MaxValue - MinValue); 0 when empty.
-  int PercentDone() const;
+  int PercentDone() const { return range_.PercentDone(); }
 
   // Clamped to MinValue..MaxValue; repaints when the percentage changes.
   void SetProgress(int value);
@@ -27,9 +29,7 @@ class Gauge {
   virtual void Repaint() = 0;
 
  private:
-  int min_ = 0;
-  int max_ = 100;
-  int progress_ = 0;
+  base::GaugeRange range_;
 };
 
 }  // namespace tools

@@ -7,20 +7,35 @@
 #error "TOVRA_ASSETS_DIR must name the assets folder"
 #endif
 
-// Each block: begin and end labels, hidden so that the static library's
-// users link to them without a dynamic relocation.
-#define TOVRA_ASSET(sym, file)                        \
-  asm(".section .rodata\n"                            \
-      ".balign 16\n"                                  \
-      ".globl tovra_asset_" #sym "_begin\n"           \
-      ".hidden tovra_asset_" #sym "_begin\n"          \
-      ".globl tovra_asset_" #sym "_end\n"             \
-      ".hidden tovra_asset_" #sym "_end\n"            \
-      "tovra_asset_" #sym "_begin:\n"                 \
-      ".incbin \"" TOVRA_ASSETS_DIR "/" file "\"\n"   \
-      "tovra_asset_" #sym "_end:\n"                   \
-      ".previous\n");                                 \
-  extern "C" const char tovra_asset_##sym##_begin[];  \
+// Each block: begin and end labels. On ELF they are hidden, so that the
+// static library's users link to them without a dynamic relocation; PE has
+// no such thing, knows no .previous, and on x86 puts an underscore before
+// every C name (__USER_LABEL_PREFIX__).
+#define TOVRA_STRINGIFY2(x) #x
+#define TOVRA_STRINGIFY(x) TOVRA_STRINGIFY2(x)
+#define TOVRA_LABEL(name) TOVRA_STRINGIFY(__USER_LABEL_PREFIX__) name
+#if defined(_WIN32)
+#define TOVRA_ASSET_SECTION ".section .rdata,\"dr\"\n"
+#define TOVRA_ASSET_HIDDEN(label) ""
+#define TOVRA_ASSET_SECTION_END ".text\n"
+#else
+#define TOVRA_ASSET_SECTION ".section .rodata\n"
+#define TOVRA_ASSET_HIDDEN(label) ".hidden " label "\n"
+#define TOVRA_ASSET_SECTION_END ".previous\n"
+#endif
+
+#define TOVRA_ASSET(sym, file)                                        \
+  asm(TOVRA_ASSET_SECTION                                             \
+      ".balign 16\n"                                                  \
+      ".globl " TOVRA_LABEL("tovra_asset_" #sym "_begin") "\n"        \
+      TOVRA_ASSET_HIDDEN(TOVRA_LABEL("tovra_asset_" #sym "_begin"))   \
+      ".globl " TOVRA_LABEL("tovra_asset_" #sym "_end") "\n"          \
+      TOVRA_ASSET_HIDDEN(TOVRA_LABEL("tovra_asset_" #sym "_end"))     \
+      TOVRA_LABEL("tovra_asset_" #sym "_begin") ":\n"                 \
+      ".incbin \"" TOVRA_ASSETS_DIR "/" file "\"\n"                   \
+      TOVRA_LABEL("tovra_asset_" #sym "_end") ":\n"                   \
+      TOVRA_ASSET_SECTION_END);                                       \
+  extern "C" const char tovra_asset_##sym##_begin[];                  \
   extern "C" const char tovra_asset_##sym##_end[];
 
 TOVRA_ASSET(banner, "banner.jpg")

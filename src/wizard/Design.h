@@ -24,7 +24,7 @@ inline gui::TFont CourierNew(int pixels) {
   font.Name = "Courier New";
   font.Height = -pixels;
   font.Color = gui::clWindowText;
-  font.Charset = gui::EASTEUROPE_CHARSET;
+  font.Charset = gui::EastEuropeCharset;
   return font;
 }
 

@@ -13,6 +13,7 @@
 #include "tools/MyTools.h"
 #include "wizard/Assets.h"
 #include "wizard/Design.h"
+#include "wizard/GaugeAdapter.h"
 #include "wizard/LicencjaE.h"
 #include "wizard/SelectDirDlg.h"
 #include "wizard/Unit3.h"
@@ -299,7 +300,8 @@ void TForm2::BtnDalejClick(TObject*) {
     return;
   }
   ShowRunning(*this);
-  const tools::InstallStatus status = tools::RunInstallation(host_, folder, *G1);
+  GaugeAdapter gauge(*G1);
+  const tools::InstallStatus status = tools::RunInstallation(host_, folder, gauge);
   if (status > 0) {
     ShowInstalled(*this);
   } else {

@@ -9,6 +9,7 @@ else()
 endif()
 set(TOVRA_WINE_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run-in-wine.sh)
 set(TOVRA_WINE_PREFIXES ${CMAKE_BINARY_DIR}/wine)
+set(TOVRA_WINE_CLASSIC_COLOURS ${CMAKE_CURRENT_LIST_DIR}/classic-colours.reg)
 
 # tovra_wine_test(NAME COMMAND program [args...] [HOST_COMMAND shell-command])
 function(tovra_wine_test name)
@@ -49,3 +50,15 @@ tovra_pe_check(pe.test_program install_probe console)
 if(TARGET Setup)
   tovra_pe_check(pe.setup Setup gui)
 endif()
+
+# tovra_wine_display_test(NAME program): a program whose windows need a
+# display, run whole under Wine on a private Xvfb at 96 dpi.
+function(tovra_wine_display_test name program)
+  add_test(NAME ${name}
+    COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp"
+            ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} ${TOVRA_WINE_PREFIXES}/${name} ${program})
+  # The prefix gets the classic colour scheme first (classic-colours.reg).
+  set(prepare "\"$WINE\" regedit /S Z:${TOVRA_WINE_CLASSIC_COLOURS}")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+    ENVIRONMENT "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
+endfunction()

@@ -8,6 +8,8 @@
 #
 # Exit status 77 (CTest's SKIP_RETURN_CODE here) when this machine cannot
 # run the program's code at all, with the reason on stdout.
+# With WINE_RUN_PREPARE_COMMAND set, that shell command runs in the new
+# prefix before the program (WINEPREFIX and WINE exported as below).
 # With WINE_RUN_HOST_COMMAND set, that shell command runs after the program
 # in the same prefix, with WINEPREFIX and WINE (the loader) exported, so a
 # check can read back what the program left (wine reg query, lnkinfo).
@@ -47,6 +49,10 @@ mkdir -p "$prefix"
 find "$prefix/drive_c/users" -type l | while read -r link; do
   rm -f "$link" && mkdir "$link"
 done
+if [ -n "${WINE_RUN_PREPARE_COMMAND:-}" ]; then
+  bash -c "$WINE_RUN_PREPARE_COMMAND" || exit 1
+  "$wineserver" -w
+fi
 
 "$loader" "$@"
 status=$?

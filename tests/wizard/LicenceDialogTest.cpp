@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ModalScript.h"
 #include "WizardFixture.h"
 #include "gui/Testing.h"
 #include "gui/Vcl.h"
@@ -33,7 +34,7 @@ class LicenceDialogTest : public ::testing::Test {
   }
 
   bool ShowWith(const std::function<void()>& inside) {
-    return wizard_testing::ShowModalWith(*dialog_, inside, [] { return ShowLicence(); });
+    return gui_testing::ShowModalWith(inside, [] { return ShowLicence(); });
   }
 
   TFormLicencjaE& D() { return *dialog_; }
@@ -56,7 +57,7 @@ TEST_F(LicenceDialogTest, HasItsDesignedLayout) {
   EXPECT_EQ(D().RadioButton2->BoundsRect(), (gui::TRect{143, 12, 256, 29}));
   EXPECT_EQ(D().GroupBox1->Caption(), "");
   EXPECT_EQ(D().Panel1->BevelOuter(), gui::bvRaised);
-  EXPECT_EQ(gui::ColorToRGB(D().Panel1->Color()), gui::RGB(166, 202, 240));
+  EXPECT_EQ(gui::ColorToRGB(D().Panel1->Color()), gui::MakeColor(166, 202, 240));
   EXPECT_EQ(D().BitBtn2->NumGlyphs(), 2);
   EXPECT_EQ(D().BitBtn2->Glyph().Width(), 36);
   EXPECT_EQ(D().BitBtn1->Glyph().Width(), 13);
@@ -71,8 +72,8 @@ TEST_F(LicenceDialogTest, TextAreaShowsTheLicenceInCourierReadOnlyWithAScrollBar
   EXPECT_TRUE(memo.WordWrap());
   EXPECT_EQ(memo.Font().Name, "Courier New");
   EXPECT_EQ(memo.Font().PixelHeight(), 12);
-  EXPECT_EQ(memo.Font().Charset, gui::EASTEUROPE_CHARSET);
-  EXPECT_EQ(gui::ColorToRGB(memo.Color()), gui::RGB(166, 202, 240));
+  EXPECT_EQ(memo.Font().Charset, gui::EastEuropeCharset);
+  EXPECT_EQ(gui::ColorToRGB(memo.Color()), gui::MakeColor(166, 202, 240));
   EXPECT_EQ(D().BitBtn1->Font().PixelHeight(), 11);
 }
 
@@ -82,10 +83,11 @@ TEST_F(LicenceDialogTest, FirstShowingDeclinesWithNextDisabledAndTheTextFocused)
     EXPECT_FALSE(D().RadioButton1->Checked());
     EXPECT_FALSE(D().BitBtn1->Enabled());
     EXPECT_EQ(FocusedControl(D()), D().Memo1);
-    const std::pair<int, gui::TShiftState> keys[] = {{'N', gui::ssAlt}, {gui::VK_RETURN, 0}, {gui::VK_ESCAPE, 0}};
+    const std::pair<gui::Key, gui::TShiftState> keys[] = {
+        {gui::KeyOf('N'), gui::ssAlt}, {gui::Key::Return, 0}, {gui::Key::Escape, 0}};
     for (auto [key, shift] : keys) {
       PressKey(D(), key, shift);
-      EXPECT_TRUE(D().Modal()) << "key " << key << " acted while the text had the focus";
+      EXPECT_TRUE(D().Modal()) << "key " << gui::KeyCode(key) << " acted while the text had the focus";
     }
     gui::testing::CloseBox(D());
   });
@@ -100,7 +102,7 @@ TEST_F(LicenceDialogTest, ChoosingAcceptEnablesNextAndDeclineDisablesItAgain) {
     EXPECT_TRUE(D().BitBtn1->Enabled());
     ClickAt(*D().RadioButton2);
     EXPECT_FALSE(D().BitBtn1->Enabled());
-    PressKey(D(), gui::VK_LEFT);
+    PressKey(D(), gui::Key::Left);
     EXPECT_TRUE(D().RadioButton1->Checked()) << "an arrow key chooses too";
     EXPECT_TRUE(D().BitBtn1->Enabled());
     gui::testing::CloseBox(D());
@@ -130,31 +132,31 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, LicenceCloseTest,
     ::testing::Values(
         CloseCase{"NextClicked", [](TFormLicencjaE& d) { ClickAt(*d.BitBtn1); }, true},
-        CloseCase{"NextAccessKey", [](TFormLicencjaE& d) { PressKey(d, 'N', gui::ssAlt); }, true},
-        CloseCase{"EnterFromRadio", [](TFormLicencjaE& d) { PressKey(d, gui::VK_RETURN); }, true},
+        CloseCase{"NextAccessKey", [](TFormLicencjaE& d) { PressKey(d, gui::KeyOf('N'), gui::ssAlt); }, true},
+        CloseCase{"EnterFromRadio", [](TFormLicencjaE& d) { PressKey(d, gui::Key::Return); }, true},
         CloseCase{"EnterOnNext",
                   [](TFormLicencjaE& d) {
                     d.BitBtn1->SetFocus();
-                    PressKey(d, gui::VK_RETURN);
+                    PressKey(d, gui::Key::Return);
                   },
                   true},
         CloseCase{"CancelClicked", [](TFormLicencjaE& d) { ClickAt(*d.BitBtn2); }, false},
-        CloseCase{"CancelAccessKey", [](TFormLicencjaE& d) { PressKey(d, 'A', gui::ssAlt); }, false},
-        CloseCase{"EscFromRadio", [](TFormLicencjaE& d) { PressKey(d, gui::VK_ESCAPE); }, false},
+        CloseCase{"CancelAccessKey", [](TFormLicencjaE& d) { PressKey(d, gui::KeyOf('A'), gui::ssAlt); }, false},
+        CloseCase{"EscFromRadio", [](TFormLicencjaE& d) { PressKey(d, gui::Key::Escape); }, false},
         CloseCase{"EnterOnCancel",
                   [](TFormLicencjaE& d) {
                     d.BitBtn2->SetFocus();
-                    PressKey(d, gui::VK_RETURN);
+                    PressKey(d, gui::Key::Return);
                   },
                   false},
         CloseCase{"EscFromNext",
                   [](TFormLicencjaE& d) {
                     d.BitBtn1->SetFocus();
-                    PressKey(d, gui::VK_ESCAPE);
+                    PressKey(d, gui::Key::Escape);
                   },
                   false},
         CloseCase{"CloseBox", [](TFormLicencjaE& d) { gui::testing::CloseBox(d); }, false},
-        CloseCase{"AltF4", [](TFormLicencjaE& d) { PressKey(d, gui::VK_F4, gui::ssAlt); }, false}),
+        CloseCase{"AltF4", [](TFormLicencjaE& d) { PressKey(d, gui::Key::F4, gui::ssAlt); }, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LicenceDialogTest, EveryShowingStartsInTheStateTheLastOneEndedIn) {
@@ -206,7 +208,7 @@ TEST_F(LicenceDialogTest, TabSkipsDisabledNextAndStopsOnTheChosenRadioOnly) {
     D().Memo1->SetFocus();
     for (int i = 0; i < presses; ++i) {
       visited.push_back(FocusedControl(D())->Name());
-      PressKey(D(), gui::VK_TAB);
+      PressKey(D(), gui::Key::Tab);
     }
     return visited;
   };

@@ -15,6 +15,7 @@
 
 #include "ModalScript.h"
 #include "WizardFixture.h"
+#include "gui/qt/QtTesting.h"
 #include "tools/MyTools.h"
 #include "wizard/LicencjaE.h"
 #include "wizard/Unit2.h"
@@ -26,9 +27,9 @@ using namespace wizard;
 using gui::testing::ClickAt;
 using gui::testing::CloseBox;
 using gui::testing::FocusedControl;
-using gui::testing::PaintCount;
+using gui::qt::testing::PaintCount;
 using gui::testing::PressKey;
-using wizard_testing::ModalScript;
+using gui_testing::ModalScript;
 using wizard_testing::WizardTest;
 
 constexpr const char* kDefaultFolder = "c:\\Program Files\\Tovra\\VANTIRA";
@@ -177,7 +178,7 @@ TEST_P(LicenceRefusedTest, LeavesTheWindowReadyAndIsAskedAgainAtTheNextPress) {
   script.Then(refuse).Then(refuse).Start();
   ClickAt(*Form2->BtnDalej);
   EXPECT_EQ(Snapshot(), ready);
-  PressKey(*Form2, gui::VK_RETURN);
+  PressKey(*Form2, gui::Key::Return);
   EXPECT_EQ(script.Finish(), 0);
   EXPECT_EQ(licenceShown_, 2);
   EXPECT_EQ(Snapshot(), ready);
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"EscFromTheChoice",
                                   [] {
                                     FormLicencjaE->RadioButton2->SetFocus();
-                                    PressKey(*FormLicencjaE, gui::VK_ESCAPE);
+                                    PressKey(*FormLicencjaE, gui::Key::Escape);
                                   }}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -363,7 +364,7 @@ TEST_P(FailureTest, AddsTheOneStatusLineAndSetupFailedThenOnlyExitIsLeftWithTheF
   EXPECT_EQ(Snapshot(), Failed(c.statusLine));
   EXPECT_EQ(FocusedControl(*Form2), Form2->BtnKoniec);
   EXPECT_TRUE(boxes_.empty());
-  PressKey(*Form2, gui::VK_ESCAPE);
+  PressKey(*Form2, gui::Key::Escape);
   EXPECT_FALSE(Form2->Visible()) << "\"Exit\" still closes the window";
 }
 
@@ -411,17 +412,17 @@ TEST_P(NoSecondRunTest, NeitherAClickNorEnterStartsAnotherRun) {
 
 void FocusTargetFieldAndPressEnter() {
   Form2->Edit1->SetFocus();
-  PressKey(*Form2, gui::VK_RETURN);
+  PressKey(*Form2, gui::Key::Return);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, NoSecondRunTest,
     ::testing::Values(
         SecondRunCase{"ClickNextAfterSuccess", false, [] { ClickAt(*Form2->BtnDalej); }, false},
-        SecondRunCase{"EnterAfterSuccessPressesOk", false, [] { PressKey(*Form2, gui::VK_RETURN); }, true},
+        SecondRunCase{"EnterAfterSuccessPressesOk", false, [] { PressKey(*Form2, gui::Key::Return); }, true},
         SecondRunCase{"EnterFromTheFieldAfterSuccessPressesOk", false, FocusTargetFieldAndPressEnter, true},
         SecondRunCase{"ClickNextAfterFailure", true, [] { ClickAt(*Form2->BtnDalej); }, false},
-        SecondRunCase{"EnterAfterFailurePressesExit", true, [] { PressKey(*Form2, gui::VK_RETURN); }, true},
+        SecondRunCase{"EnterAfterFailurePressesExit", true, [] { PressKey(*Form2, gui::Key::Return); }, true},
         SecondRunCase{"EnterFromTheFieldAfterFailureDoesNothing", true, FocusTargetFieldAndPressEnter,
                       false}),
     [](const auto& test) { return std::string(test.param.name); });

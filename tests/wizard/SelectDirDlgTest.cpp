@@ -27,7 +27,7 @@ using gui::testing::ClickAt;
 using gui::testing::CloseBox;
 using gui::testing::DoubleClickAt;
 using gui::testing::PressKey;
-using wizard_testing::ModalScript;
+using gui_testing::ModalScript;
 using wizard_testing::WizardTest;
 
 constexpr const char* kDefaultFolder = "c:\\Program Files\\Tovra\\VANTIRA";
@@ -178,7 +178,7 @@ TEST_P(StartFolderTest, DialogOpensThereWithTheWholeNameSelectedAndItsDrive) {
   Seen seen;
   Browse({[&](TSelectDirDlg& d) {
     seen = Look(d);
-    PressKey(d, gui::VK_ESCAPE);
+    PressKey(d, gui::Key::Escape);
   }});
   EXPECT_EQ(seen.shown, c.expected);
   EXPECT_EQ(seen.field, c.expected);
@@ -239,7 +239,7 @@ TEST_P(MoveTest, OpeningAFolderMovesTheCurrentFolderAndSelectsTheNewName) {
     GetParam().move(d);
     seen = Look(d);
     stillOpen = d.ModalResult() == gui::mrNone;
-    PressKey(d, gui::VK_ESCAPE);
+    PressKey(d, gui::Key::Escape);
   }});
   EXPECT_TRUE(stillOpen);
   const std::string expected = GetParam().expected;
@@ -257,21 +257,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoveCase{"EnterOnASubfolder",
                                [](TSelectDirDlg& d) {
                                  d.DirList->SetFocus();
-                                 PressKey(d, gui::VK_DOWN);
-                                 PressKey(d, gui::VK_RETURN);
+                                 PressKey(d, gui::Key::Down);
+                                 PressKey(d, gui::Key::Return);
                                },
                                "c:\\Data\\Tovra\\A1"},
                       MoveCase{"EnterOnALevelAbove",
                                [](TSelectDirDlg& d) {
                                  d.DirList->SetFocus();
-                                 PressKey(d, gui::VK_UP);
-                                 PressKey(d, gui::VK_RETURN);
+                                 PressKey(d, gui::Key::Up);
+                                 PressKey(d, gui::Key::Return);
                                },
                                "c:\\Data"},
                       MoveCase{"AnotherDrive",
                                [](TSelectDirDlg& d) {
                                  d.DriveList->SetFocus();
-                                 PressKey(d, gui::VK_DOWN);
+                                 PressKey(d, gui::Key::Down);
                                },
                                "z:\\"}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -316,7 +316,7 @@ TEST_P(CancelTest, LeavesTheFieldAndCreatesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, CancelTest,
     ::testing::Values(CancelCase{"CancelButton", [](TSelectDirDlg& d) { ClickAt(*d.CancelButton); }},
-                      CancelCase{"Esc", [](TSelectDirDlg& d) { PressKey(d, gui::VK_ESCAPE); }},
+                      CancelCase{"Esc", [](TSelectDirDlg& d) { PressKey(d, gui::Key::Escape); }},
                       CancelCase{"CloseBox", [](TSelectDirDlg& d) { CloseBox(d); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -378,10 +378,10 @@ TEST_F(SelectDirTest, DriveRootKeepsItsBackslash) {
   Form2->Edit1->SetText("c:\\Data");
   Browse({[](TSelectDirDlg& d) {
     d.DirList->SetFocus();
-    PressKey(d, gui::VK_UP);
-    PressKey(d, gui::VK_RETURN);
+    PressKey(d, gui::Key::Up);
+    PressKey(d, gui::Key::Return);
     EXPECT_EQ(d.DirEdit->Text(), "c:\\");
-    PressKey(d, gui::VK_RETURN);
+    PressKey(d, gui::Key::Return);
   }});
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(Form2->Edit1->Text(), "c:\\");

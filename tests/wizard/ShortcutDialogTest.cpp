@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ModalScript.h"
 #include "WizardFixture.h"
 #include "wizard/Unit2.h"
 #include "wizard/Unit3.h"
@@ -26,7 +27,7 @@ constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVers
 class ShortcutDialogTest : public WizardTest {
  protected:
   gui::TModalResult ShowWith(const std::function<void()>& inside) {
-    return wizard_testing::ShowModalWith(*Form3, inside, [] { return Form3->ShowModal(); });
+    return gui_testing::ShowModalWith(inside, [] { return Form3->ShowModal(); });
   }
 
   // The calls of the recording shell that start with `prefix`, prefix cut.
@@ -55,7 +56,7 @@ TEST_F(ShortcutDialogTest, HasItsDesignAndTheEnglishTextsWithoutAccessKeys) {
   EXPECT_EQ(Form3->ClientHeight(), 88);
   EXPECT_EQ(Form3->BorderStyle(), gui::bsToolWindow);
   EXPECT_EQ(Form3->Position(), gui::poScreenCenter);
-  EXPECT_EQ(gui::ColorToRGB(Form3->Color()), gui::RGB(166, 202, 240));
+  EXPECT_EQ(gui::ColorToRGB(Form3->Color()), gui::MakeColor(166, 202, 240));
   EXPECT_EQ(Form3->Font().PixelHeight(), 11);
   EXPECT_EQ(Form3->BitBtn1->BoundsRect(), (gui::TRect{21, 57, 96, 82}));
   EXPECT_EQ(Form3->GroupBox1->BoundsRect(), (gui::TRect{0, 2, 220, 48}));
@@ -102,23 +103,23 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, ShortcutCloseTest,
     ::testing::Values(
         CloseCase{"YesClicked", [] { ClickAt(*Form3->BitBtn1); }, gui::mrOk, true},
-        CloseCase{"EnterOnYes", [] { PressKey(*Form3, gui::VK_RETURN); }, gui::mrOk, true},
+        CloseCase{"EnterOnYes", [] { PressKey(*Form3, gui::Key::Return); }, gui::mrOk, true},
         CloseCase{"EnterFromCheckBox",
                   [] {
                     Form3->CheckBox2->SetFocus();
-                    PressKey(*Form3, gui::VK_RETURN);
+                    PressKey(*Form3, gui::Key::Return);
                   },
                   gui::mrOk, true},
         CloseCase{"NoClicked", [] { ClickAt(*Form3->BitBtn2); }, gui::mrNo, false},
-        CloseCase{"Esc", [] { PressKey(*Form3, gui::VK_ESCAPE); }, gui::mrNo, false},
+        CloseCase{"Esc", [] { PressKey(*Form3, gui::Key::Escape); }, gui::mrNo, false},
         CloseCase{"EnterOnNo",
                   [] {
                     Form3->BitBtn2->SetFocus();
-                    PressKey(*Form3, gui::VK_RETURN);
+                    PressKey(*Form3, gui::Key::Return);
                   },
                   gui::mrNo, false},
         CloseCase{"CloseBox", [] { gui::testing::CloseBox(*Form3); }, gui::mrCancel, false},
-        CloseCase{"AltF4", [] { PressKey(*Form3, gui::VK_F4, gui::ssAlt); }, gui::mrCancel, false}),
+        CloseCase{"AltF4", [] { PressKey(*Form3, gui::Key::F4, gui::ssAlt); }, gui::mrCancel, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ShortcutDialogTest, YesMakesTheDesktopLinkFirstThenTheStartMenuLink) {

@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, WindowHasItsDesignedFrameAndColour) {
   EXPECT_EQ(Form2->BorderStyle(), gui::bsSingle);
   EXPECT_EQ(Form2->BorderIcons(), gui::biSystemMenu);
   EXPECT_EQ(Form2->Position(), gui::poScreenCenter);
-  EXPECT_EQ(gui::ColorToRGB(Form2->Color()), gui::RGB(166, 202, 240));
+  EXPECT_EQ(gui::ColorToRGB(Form2->Color()), gui::MakeColor(166, 202, 240));
 }
 
 struct Placement {
@@ -108,10 +108,10 @@ TEST_F(MainWindowTest, ControlsHaveTheirDesignedLook) {
   EXPECT_EQ(memo.Alignment(), gui::taCenter);
   EXPECT_TRUE(memo.WordWrap());
   EXPECT_EQ(memo.ScrollBars(), gui::ssNone);
-  EXPECT_EQ(gui::ColorToRGB(memo.Color()), gui::RGB(166, 202, 240));
+  EXPECT_EQ(gui::ColorToRGB(memo.Color()), gui::MakeColor(166, 202, 240));
   EXPECT_EQ(memo.Font().PixelHeight(), 13);
   EXPECT_EQ(memo.Font().Style, gui::fsBold);
-  EXPECT_EQ(gui::ColorToRGB(memo.Font().Color), gui::RGB(0, 0, 255));
+  EXPECT_EQ(gui::ColorToRGB(memo.Font().Color), gui::MakeColor(0, 0, 255));
 
   const gui::TGauge& gauge = *Form2->G1;
   EXPECT_EQ(gauge.ForeColor(), gui::clActiveCaption);
@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, ControlsHaveTheirDesignedLook) {
 TEST_F(MainWindowTest, BannerLeavesTheWindowColourRightOfAndBelowIt) {
   StartUp();
   gui::TImage& banner = *Form2->Image2;
-  const gui::TColor sky = gui::RGB(166, 202, 240);
+  const gui::TColor sky = gui::MakeColor(166, 202, 240);
   EXPECT_EQ(gui::testing::PixelAt(banner, 212, 100), sky);
   EXPECT_EQ(gui::testing::PixelAt(banner, 213, 313), sky);
   EXPECT_EQ(gui::testing::PixelAt(banner, 100, 313), sky);
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowTest, EscPressesCancelAndEndsTheProgram) {
   bool closedByKey = false;
   RunWithLoop([&] {
-    gui::testing::PressKey(*Form2, gui::VK_ESCAPE);
+    gui::testing::PressKey(*Form2, gui::Key::Escape);
     closedByKey = !Form2->Visible();
   });
   EXPECT_TRUE(closedByKey);
@@ -291,7 +291,7 @@ TEST_F(MainWindowTest, EnterPressesNextWhichHoldsTheFocus) {
   StartUp();
   int nextPressed = 0;
   Form2->BtnDalej->OnClick = [&](gui::TObject*) { ++nextPressed; };
-  gui::testing::PressKey(*Form2, gui::VK_RETURN);
+  gui::testing::PressKey(*Form2, gui::Key::Return);
   EXPECT_EQ(nextPressed, 1);
   EXPECT_TRUE(Form2->Visible());
 }
@@ -301,7 +301,7 @@ TEST_F(MainWindowTest, TabVisitsNextCancelBrowseAndTheTextAreaSkippingEdit1) {
   std::vector<std::string> visited;
   for (int i = 0; i < 5; ++i) {
     visited.push_back(gui::testing::FocusedControl(*Form2)->Name());
-    gui::testing::PressKey(*Form2, gui::VK_TAB);
+    gui::testing::PressKey(*Form2, gui::Key::Tab);
   }
   EXPECT_EQ(visited, (std::vector<std::string>{"BtnDalej", "BtnKoniec", "Button1", "M1", "BtnDalej"}));
 }
@@ -310,7 +310,7 @@ TEST_F(MainWindowTest, TabReachesOkOnceItIsShown) {
   StartUp();
   Form2->BtnOK->Show();
   Form2->M1->SetFocus();
-  gui::testing::PressKey(*Form2, gui::VK_TAB);
+  gui::testing::PressKey(*Form2, gui::Key::Tab);
   EXPECT_EQ(gui::testing::FocusedControl(*Form2), Form2->BtnOK);
 }
 
@@ -319,8 +319,8 @@ TEST_F(MainWindowTest, TextAreaKeepsEnterAndEsc) {
   int nextPressed = 0;
   Form2->BtnDalej->OnClick = [&](gui::TObject*) { ++nextPressed; };
   Form2->M1->SetFocus();
-  gui::testing::PressKey(*Form2, gui::VK_RETURN);
-  gui::testing::PressKey(*Form2, gui::VK_ESCAPE);
+  gui::testing::PressKey(*Form2, gui::Key::Return);
+  gui::testing::PressKey(*Form2, gui::Key::Escape);
   EXPECT_EQ(nextPressed, 0);
   EXPECT_TRUE(Form2->Visible());
   EXPECT_EQ(MemoLines(), WelcomeLines("1.05.001")) << "a read-only memo takes no new line";
@@ -332,7 +332,7 @@ TEST_F(MainWindowTest, EnterFromTheTargetFieldPressesTheDefaultButton) {
   Form2->BtnDalej->OnClick = [&](gui::TObject*) { ++nextPressed; };
   gui::testing::ClickAt(*Form2->Edit1);
   ASSERT_EQ(gui::testing::FocusedControl(*Form2), Form2->Edit1);
-  gui::testing::PressKey(*Form2, gui::VK_RETURN);
+  gui::testing::PressKey(*Form2, gui::Key::Return);
   EXPECT_EQ(nextPressed, 1);
 }
 

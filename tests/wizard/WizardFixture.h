@@ -18,29 +18,6 @@ namespace wizard_testing {
 
 using testing_support::RecordingShell;
 
-// Runs `show`, which shows `form` modally, with `inside` run in the modal
-// loop. A dialog that `inside` leaves open is ended with mrAbort on the next
-// turn of the loop and the test fails, rather than hanging.
-template <class Show>
-auto ShowModalWith(gui::TForm& form, const std::function<void()>& inside, Show show) {
-  auto showing = std::make_shared<bool>(true);
-  auto forced = std::make_shared<bool>(false);
-  gui::testing::Post([&form, inside, showing, forced] {
-    inside();
-    gui::testing::Post([&form, showing, forced] {
-      if (*showing && form.Modal()) {
-        *forced = true;
-        form.SetModalResult(gui::mrAbort);
-      }
-    });
-  });
-  auto result = show();
-  *showing = false;
-  gui::testing::ProcessEvents();
-  EXPECT_FALSE(*forced) << "the dialog stayed open";
-  return result;
-}
-
 struct ShownBox {
   gui::MessageBoxRequest request;
   bool mainWindowVisible = false;  // whether Form2 was on the screen then

@@ -9,22 +9,25 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <cerrno>
 #include <cstdio>
 #include <thread>
 
 #include <fontconfig/fontconfig.h>
 
 #include "gui/Keyboard.h"
+#include "gui/MakeApplication.h"
 #include "gui/Peer.h"
+#include "gui/qt/Jpeg.h"
 #include "gui/qt/QtPeers.h"
 #include "gui/qt/QtSupport.h"
-#include "tools/Exception.h"
+#include "base/Exception.h"
 
 namespace gui::qt {
 
 namespace {
 
-bool TranslateKey(const QKeyEvent& event, int& vk, TShiftState& shift) {
+bool TranslateKey(const QKeyEvent& event, Key& vk, TShiftState& shift) {
   shift = 0;
   if (event.modifiers() & Qt::ShiftModifier) shift |= ssShift;
   if (event.modifiers() & Qt::AltModifier) shift |= ssAlt;
@@ -32,19 +35,19 @@ bool TranslateKey(const QKeyEvent& event, int& vk, TShiftState& shift) {
   const int key = event.key();
   switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: vk = VK_RETURN; return true;
-    case Qt::Key_Escape: vk = VK_ESCAPE; return true;
-    case Qt::Key_Tab: vk = VK_TAB; return true;
-    case Qt::Key_Backtab: vk = VK_TAB; shift |= ssShift; return true;
-    case Qt::Key_Left: vk = VK_LEFT; return true;
-    case Qt::Key_Right: vk = VK_RIGHT; return true;
-    case Qt::Key_Up: vk = VK_UP; return true;
-    case Qt::Key_Down: vk = VK_DOWN; return true;
-    case Qt::Key_F4: vk = VK_F4; return true;
+    case Qt::Key_Enter: vk = Key::Return; return true;
+    case Qt::Key_Escape: vk = Key::Escape; return true;
+    case Qt::Key_Tab: vk = Key::Tab; return true;
+    case Qt::Key_Backtab: vk = Key::Tab; shift |= ssShift; return true;
+    case Qt::Key_Left: vk = Key::Left; return true;
+    case Qt::Key_Right: vk = Key::Right; return true;
+    case Qt::Key_Up: vk = Key::Up; return true;
+    case Qt::Key_Down: vk = Key::Down; return true;
+    case Qt::Key_F4: vk = Key::F4; return true;
     default: break;
   }
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
-    vk = key;  // Qt's codes for these are their upper-case ASCII codes
+    vk = Key{key};  // Qt's codes for these are their upper-case ASCII codes
     return true;
   }
   return false;
@@ -57,7 +60,7 @@ bool HandleFormKey(QObject* receiver, QKeyEvent* event, bool isOverride) {
   TForm* form = peer ? peer->Control().OwnerForm() : nullptr;
   if (!form) return false;
   if (TForm* modal = Application().ModalForm(); modal && modal != form) return !isOverride;
-  int vk = 0;
+  Key vk{};
   TShiftState shift = 0;
   if (!TranslateKey(*event, vk, shift)) return false;
   TWinControl* focused = peer->WinControl();
@@ -123,15 +126,30 @@ const char* FormatOf(std::string_view bytes) {
   return bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8) ? "PNG" : nullptr;
 }
 
+// Qt keeps references to argc and argv for the application's life. The
+// program reads no command line: Qt gets the program's name only, as the C
+// library kept it from the command line.
+int& ToolkitArgc() {
+  static int argc = 1;
+  return argc;
+}
+
+char** ToolkitArgv() {
+  static char* argv[] = {program_invocation_name, nullptr};
+  return argv;
+}
+
 class QtApplicationPeer : public ApplicationPeer {
  public:
-  QtApplicationPeer(int& argc, char** argv) : app_(argc, argv) {
+  QtApplicationPeer() : app_(ToolkitArgc(), ToolkitArgv()) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"));
     QApplication::setFont(ToQFont(TFont{}));
   }
+
+  std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) override { return MakeQtPeer(control); }
 
   void Exec() override {
     QEventLoop loop;
@@ -168,10 +186,14 @@ class QtApplicationPeer : public ApplicationPeer {
   }
 
   TBitmap DecodeImage(std::string_view bytes) override {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xD8) {
+      return DecodeJpeg(bytes);
+    }
     QImage image;
     if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
                             FormatOf(bytes))) {
-      throw tools::Exception("Bitmap image is not valid");
+      throw base::Exception("Bitmap image is not valid");
     }
     image = image.convertToFormat(QImage::Format_ARGB32);
     std::vector<std::uint32_t> pixels;
@@ -197,10 +219,12 @@ namespace gui {
 // is laid out, tens of milliseconds; it does so on a thread of its own while
 // the application connects to the display, and is ready when the forms are
 // made. Qt's own FcInit then finds it done.
-std::unique_ptr<ApplicationPeer> CreateApplicationPeer(TApplication&, int& argc, char** argv) {
-  std::thread fonts([] { FcInit(); });
-  auto peer = std::make_unique<qt::QtApplicationPeer>(argc, argv);
-  fonts.join();
-  return peer;
+std::unique_ptr<TApplication> MakeApplication() {
+  return std::make_unique<TApplication>([](TApplication&) -> std::unique_ptr<ApplicationPeer> {
+    std::thread fonts([] { FcInit(); });
+    auto peer = std::make_unique<qt::QtApplicationPeer>();
+    fonts.join();
+    return peer;
+  });
 }
 }  // namespace gui

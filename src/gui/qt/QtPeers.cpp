@@ -95,6 +95,13 @@ void QtPeer::SetBackground(TColor color, bool fill) {
   widget_->setAutoFillBackground(fill);
 }
 
+void QtPeer::SetColors(QPalette::ColorRole fillRole) {
+  QPalette palette = widget_->palette();
+  palette.setColor(fillRole, ToQColor(Control().Color()));
+  widget_->setPalette(palette);
+  SetTextColor(Control().Font().Color);
+}
+
 void QtPeer::SetTextColor(TColor color) {
   QPalette palette = widget_->palette();
   for (auto group : {QPalette::Active, QPalette::Inactive}) {
@@ -268,12 +275,7 @@ class ButtonPeer : public QtPeer {
 
   void SyncText() override { Push()->setText(ToQ(Control().Caption())); }
 
-  void SyncColors() override {
-    QPalette palette = Push()->palette();
-    palette.setColor(QPalette::Button, ToQColor(Control().Color()));
-    Push()->setPalette(palette);
-    SetTextColor(Control().Font().Color);
-  }
+  void SyncColors() override { SetColors(QPalette::Button); }
 
   void SyncState() override {
     auto& button = static_cast<TButton&>(Control());
@@ -309,12 +311,7 @@ class EditPeer : public QtPeer {
     if (Line()->text() != text) Line()->setText(text);
   }
   void SyncState() override { Line()->setReadOnly(static_cast<TEdit&>(Control()).ReadOnly()); }
-  void SyncColors() override {
-    QPalette palette = Line()->palette();
-    palette.setColor(QPalette::Base, ToQColor(Control().Color()));
-    Line()->setPalette(palette);
-    SetTextColor(Control().Font().Color);
-  }
+  void SyncColors() override { SetColors(QPalette::Base); }
 
   // The layer counts bytes of its UTF-8 text, Qt counts UTF-16 units.
   int SelStart() const override {
@@ -407,12 +404,7 @@ class MemoPeer : public QtPeer {
     Text()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   }
 
-  void SyncColors() override {
-    QPalette palette = Text()->palette();
-    palette.setColor(QPalette::Base, ToQColor(Control().Color()));
-    Text()->setPalette(palette);
-    SetTextColor(Control().Font().Color);
-  }
+  void SyncColors() override { SetColors(QPalette::Base); }
 
   int TopLine() const override { return Text()->cursorForPosition(QPoint(0, 0)).blockNumber(); }
 };
@@ -497,6 +489,19 @@ QStringList ToQList(const TStrings& items) {
   return list;
 }
 
+// Refills a list or combo box only when its items differ, so that a sync
+// that changes nothing keeps its scroll position.
+template <class ItemView, class TextAt>
+void SyncItems(ItemView* view, const TStrings& items, TextAt textAt) {
+  const QStringList list = ToQList(items);
+  bool same = view->count() == list.size();
+  for (int i = 0; same && i < list.size(); ++i) same = textAt(i) == list[i];
+  if (!same) {
+    view->clear();
+    view->addItems(list);
+  }
+}
+
 class ListBoxPeer : public QtPeer {
  public:
   explicit ListBoxPeer(TListBox& list) : QtPeer(list, new QListWidget(ParentWidgetOf(list))) {
@@ -512,13 +517,7 @@ class ListBoxPeer : public QtPeer {
   TListBox& Owner() const { return static_cast<TListBox&>(Control()); }
 
   void SyncState() override {
-    const QStringList items = ToQList(Owner().Items());
-    bool same = View()->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i) same = View()->item(i)->text() == items[i];
-    if (!same) {
-      View()->clear();
-      View()->addItems(items);
-    }
+    SyncItems(View(), Owner().Items(), [this](int i) { return View()->item(i)->text(); });
     View()->setCurrentRow(Owner().ItemIndex());
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -528,12 +527,7 @@ class ListBoxPeer : public QtPeer {
     return QtPeer::eventFilter(watched, event);
   }
 
-  void SyncColors() override {
-    QPalette palette = View()->palette();
-    palette.setColor(QPalette::Base, ToQColor(Control().Color()));
-    View()->setPalette(palette);
-    SetTextColor(Control().Font().Color);
-  }
+  void SyncColors() override { SetColors(QPalette::Base); }
 };
 
 class ComboBoxPeer : public QtPeer {
@@ -547,21 +541,10 @@ class ComboBoxPeer : public QtPeer {
 
   void SyncState() override {
     Combo()->setEditable(Owner().Style() == csDropDown);
-    const QStringList items = ToQList(Owner().Items());
-    bool same = Combo()->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i) same = Combo()->itemText(i) == items[i];
-    if (!same) {
-      Combo()->clear();
-      Combo()->addItems(items);
-    }
+    SyncItems(Combo(), Owner().Items(), [this](int i) { return Combo()->itemText(i); });
     Combo()->setCurrentIndex(Owner().ItemIndex());
   }
-  void SyncColors() override {
-    QPalette palette = Combo()->palette();
-    palette.setColor(QPalette::Base, ToQColor(Control().Color()));
-    Combo()->setPalette(palette);
-    SetTextColor(Control().Font().Color);
-  }
+  void SyncColors() override { SetColors(QPalette::Base); }
 };
 
 // --- drawn by the layer ---
@@ -612,7 +595,3 @@ std::unique_ptr<ControlPeer> MakeQtPeer(TControl& control) {
 }
 
 }  // namespace gui::qt
-
-namespace gui {
-std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) { return qt::MakeQtPeer(control); }
-}  // namespace gui

@@ -2,8 +2,10 @@
 // and reporting the user's clicks, edits, choices and close requests.
 #pragma once
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "gui/Peer.h"
 
@@ -22,7 +24,8 @@ class QtPeer : public QObject, public ControlPeer {
   void Repaint() override;
   bool HasFocus() const override;
   void SetFocus() override;
-  int PaintCount() const override { return paints_; }
+  // How often Qt has painted the widget (for tests).
+  int PaintCount() const { return paints_; }
 
   // The windowed control behind this peer, or null for a graphic one.
   TWinControl* WinControl() const;
@@ -37,6 +40,9 @@ class QtPeer : public QObject, public ControlPeer {
   // Windows give their background to the controls that show through.
   void SetBackground(TColor color, bool fill);
   void SetTextColor(TColor color);
+  // The control's colour in the role the widget fills its face with
+  // (Button, Base), and its font's colour for the text.
+  void SetColors(QPalette::ColorRole fillRole);
 
   // For handing the user's doings to the layer from the subclasses.
   using ControlPeer::FocusArrived;
@@ -56,5 +62,7 @@ class QtPeer : public QObject, public ControlPeer {
 };
 
 QWidget* ParentWidgetOf(const TControl& control);
+// The peer of the control's kind.
+std::unique_ptr<ControlPeer> MakeQtPeer(TControl& control);
 
 }  // namespace gui::qt

@@ -2,6 +2,7 @@
 #include "gui/qt/QtSupport.h"
 
 #include <QHash>
+#include <utility>
 #include <algorithm>
 #include <QWidget>
 
@@ -22,13 +23,26 @@ int FromQPosition(const QString& text, int position) {
 
 QColor ToQColor(TColor color) {
   const TColor rgb = ColorToRGB(color);
-  return QColor(static_cast<int>(GetRValue(rgb)), static_cast<int>(GetGValue(rgb)),
-                static_cast<int>(GetBValue(rgb)));
+  return QColor(static_cast<int>(RedOf(rgb)), static_cast<int>(GreenOf(rgb)),
+                static_cast<int>(BlueOf(rgb)));
 }
 
 TColor FromQColor(const QColor& color) {
-  return RGB(static_cast<unsigned>(color.red()), static_cast<unsigned>(color.green()),
+  return MakeColor(static_cast<unsigned>(color.red()), static_cast<unsigned>(color.green()),
              static_cast<unsigned>(color.blue()));
+}
+
+std::string HostFontFamily(const std::string& windowsName) {
+  static const std::pair<const char*, const char*> kMap[] = {
+      {"MS Sans Serif", "DejaVu Sans"}, {"Microsoft Sans Serif", "DejaVu Sans"},
+      {"Tahoma", "DejaVu Sans"},        {"Arial", "DejaVu Sans"},
+      {"Courier New", "DejaVu Sans Mono"}, {"Courier", "DejaVu Sans Mono"},
+      {"Times New Roman", "DejaVu Serif"},
+  };
+  for (const auto& [from, to] : kMap) {
+    if (windowsName == from) return to;
+  }
+  return windowsName;
 }
 
 QFont ToQFont(const TFont& font) {

@@ -25,6 +25,9 @@ int ToQPosition(const std::string& text, long long bytes, bool roundUp = false);
 // A position in a QString as a byte position in its UTF-8 form.
 int FromQPosition(const QString& text, int position);
 
+// The installed family a Windows font name is drawn with here
+// ("MS Sans Serif" -> "DejaVu Sans", "Courier New" -> "DejaVu Sans Mono").
+std::string HostFontFamily(const std::string& windowsName);
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 QFont ToQFont(const TFont& font);

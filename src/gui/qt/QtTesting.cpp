@@ -4,12 +4,19 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
+#include <QtGlobal>
+#include <cstdlib>
 
+#include "gui/MakeApplication.h"
 #include "gui/Testing.h"
+#include "gui/qt/QtTesting.h"
 #include "gui/qt/QtPeers.h"
 #include "gui/qt/QtSupport.h"
 
@@ -19,18 +26,32 @@ namespace {
 
 QWidget* WidgetOf(const TControl& control) { return static_cast<qt::QtPeer*>(control.Peer())->Widget(); }
 
-Qt::Key QtKeyOf(int vk, TShiftState shift) {
-  switch (vk) {
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_TAB: return (shift & ssShift) ? Qt::Key_Backtab : Qt::Key_Tab;
-    case VK_SPACE: return Qt::Key_Space;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_UP: return Qt::Key_Up;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_F4: return Qt::Key_F4;
-    default: return static_cast<Qt::Key>(vk);
+template <class W>
+W* WidgetOf(const TControl& control) {
+  return static_cast<W*>(WidgetOf(control));
+}
+
+QtMessageHandler g_qtDefault = nullptr;
+
+// The offscreen platform has no stacking order, and Qt says so each time a
+// tool window is shown; every other message goes out as usual.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message == QStringLiteral("This plugin does not support raise()")) return;
+  g_qtDefault(type, context, message);
+}
+
+Qt::Key QtKeyOf(Key key, TShiftState shift) {
+  switch (key) {
+    case Key::Return: return Qt::Key_Return;
+    case Key::Escape: return Qt::Key_Escape;
+    case Key::Tab: return (shift & ssShift) ? Qt::Key_Backtab : Qt::Key_Tab;
+    case Key::Space: return Qt::Key_Space;
+    case Key::Left: return Qt::Key_Left;
+    case Key::Right: return Qt::Key_Right;
+    case Key::Up: return Qt::Key_Up;
+    case Key::Down: return Qt::Key_Down;
+    case Key::F4: return Qt::Key_F4;
+    default: return static_cast<Qt::Key>(KeyCode(key));
   }
 }
 
@@ -42,11 +63,12 @@ Qt::KeyboardModifiers ModifiersOf(TShiftState shift) {
   return m;
 }
 
-QString KeyText(int vk, TShiftState shift) {
+QString KeyText(Key key, TShiftState shift) {
   if (shift & (ssAlt | ssCtrl)) return {};
-  if (vk == VK_SPACE) return QStringLiteral(" ");
-  if (vk == VK_RETURN) return QStringLiteral("\r");
-  if (vk == VK_ESCAPE) return QString(QChar(0x1B));
+  if (key == Key::Space) return QStringLiteral(" ");
+  if (key == Key::Return) return QStringLiteral("\r");
+  if (key == Key::Escape) return QString(QChar(0x1B));
+  const int vk = KeyCode(key);
   if ((vk >= 'A' && vk <= 'Z')) return QString(QChar((shift & ssShift) ? vk : vk - 'A' + 'a'));
   if (vk >= '0' && vk <= '9') return QString(QChar(vk));
   return {};
@@ -60,17 +82,24 @@ void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButtons buttons) {
 
 }  // namespace
 
-void PressKey(TForm& form, int vk, TShiftState shift) {
+// Qt's offscreen platform: no display needed, and sizes are those of 96 dpi.
+std::unique_ptr<TApplication> MakeTestApplication() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  g_qtDefault = qInstallMessageHandler(QuietOffscreen);
+  return MakeApplication();
+}
+
+void PressKey(TForm& form, Key key, TShiftState shift) {
   QWidget* window = WidgetOf(form);
   QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-  const Qt::Key key = QtKeyOf(vk, shift);
+  const Qt::Key qtKey = QtKeyOf(key, shift);
   const Qt::KeyboardModifiers mods = ModifiersOf(shift);
-  const QString text = KeyText(vk, shift);
-  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  const QString text = KeyText(key, shift);
+  QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
   QApplication::sendEvent(target, &press);
   // The press may have closed or hidden the window or moved the focus.
   QWidget* now = window->focusWidget() ? window->focusWidget() : window;
-  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
   QApplication::sendEvent(now, &release);
 }
 
@@ -97,6 +126,27 @@ void DoubleClickAt(TControl& control) {
   SendMouse(w, QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
+void ChooseItem(TListBox& list, int index) { WidgetOf<QListWidget>(list)->setCurrentRow(index); }
+
+// Qt's own order for a choice in the drop-down list: the index, then the signal.
+void ChooseItem(TComboBox& combo, int index) {
+  auto* box = WidgetOf<QComboBox>(combo);
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+void SelectAsUser(TEdit& edit, int start, int length) {
+  auto* line = WidgetOf<QLineEdit>(edit);
+  const int from = qt::ToQPosition(edit.Text(), start);
+  if (length == 0) {
+    line->setCursorPosition(from);
+  } else {
+    line->setSelection(from, qt::ToQPosition(edit.Text(), static_cast<long long>(start) + length) - from);
+  }
+}
+
+std::string SelectedText(TEdit& edit) { return qt::FromQ(WidgetOf<QLineEdit>(edit)->selectedText()); }
+
 void CloseBox(TForm& form) {
   QCloseEvent event;
   QApplication::sendEvent(WidgetOf(form), &event);
@@ -114,8 +164,6 @@ TWinControl* FocusedControl(TForm& form) {
   return peer ? peer->WinControl() : nullptr;
 }
 
-int PaintCount(const TControl& control) { return control.Peer() ? control.Peer()->PaintCount() : 0; }
-
 bool SaveScreenshot(TForm& form, const std::string& pngPath) {
   return WidgetOf(form)->grab().save(qt::ToQ(pngPath), "PNG");
 }
@@ -125,8 +173,16 @@ TColor PixelAt(TControl& control, int x, int y) {
   return qt::FromQColor(image.pixelColor(x, y));
 }
 
-void PretendWindowManager(const std::string& name) {
-  qt::PretendWindowManagerName(name.empty() ? std::nullopt : std::optional<std::string>(name));
+}  // namespace gui::testing
+
+namespace gui::qt::testing {
+
+int PaintCount(const TControl& control) {
+  return control.Peer() ? static_cast<QtPeer*>(control.Peer())->PaintCount() : 0;
 }
 
-}  // namespace gui::testing
+void PretendWindowManager(const std::string& name) {
+  PretendWindowManagerName(name.empty() ? std::nullopt : std::optional<std::string>(name));
+}
+
+}  // namespace gui::qt::testing

@@ -1,6 +1,6 @@
-// The one door to <windows.h> for the Win32 port: lean, and without the
-// min/max macros that break std::min and friends. Only files of this folder
-// include it.
+// The one door to <windows.h> for the Win32 port and the widget layer's
+// Win32 backend: lean, and without the min/max macros that break std::min
+// and friends. Only files of this folder and of src/gui/win32 include it.
 #pragma once
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

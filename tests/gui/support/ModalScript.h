@@ -1,8 +1,8 @@
-// Answers, one after another, the modal windows that a click opens (the
+// Answers, one after another, the modal windows that an action opens (the
 // licence, the folder dialog, the shortcut dialog), each from inside its
 // own loop, as a user would. A window left open when the script has no
 // step for it, or a script that never runs out, fails the test instead of
-// hanging it.
+// hanging it. ShowModalWith is the one-window case.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "gui/Testing.h"
 #include "gui/Vcl.h"
 
-namespace wizard_testing {
+namespace gui_testing {
 
 class ModalScript {
  public:
@@ -79,4 +79,19 @@ class ModalScript {
   std::shared_ptr<State> state_;
 };
 
-}  // namespace wizard_testing
+// Runs `show`, which shows one window modally, with `inside` run in its
+// loop; returns what `show` returns.
+template <class Show>
+auto ShowModalWith(const std::function<void()>& inside, Show show) {
+  ModalScript script;
+  script.Then([inside](gui::TForm&) { inside(); }).Start();
+  auto result = show();
+  EXPECT_EQ(script.Finish(), 0) << "no modal window came up";
+  return result;
+}
+
+inline gui::TModalResult ShowModalWith(gui::TForm& form, const std::function<void()>& inside) {
+  return ShowModalWith(inside, [&form] { return form.ShowModal(); });
+}
+
+}  // namespace gui_testing

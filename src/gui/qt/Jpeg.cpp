@@ -1,7 +1,7 @@
 // JPEG decoding on libjpeg. libjpeg reports errors by calling error_exit,
 // which must not return; we leave it with longjmp, so the functions that
 // hold the jump buffer keep only plain C data alive across it.
-#include "gui/Jpeg.h"
+#include "gui/qt/Jpeg.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -10,9 +10,9 @@
 
 #include <jpeglib.h>
 
-#include "tools/Exception.h"
+#include "base/Exception.h"
 
-namespace gui {
+namespace gui::qt {
 
 namespace {
 
@@ -59,7 +59,7 @@ int ReadPixels(jpeg_decompress_struct* cinfo, ErrorManager* err, std::uint32_t* 
 
 [[noreturn]] void Fail(jpeg_decompress_struct* cinfo, int code) {
   jpeg_destroy_decompress(cinfo);
-  throw tools::Exception("JPEG error #" + std::to_string(code));
+  throw base::Exception("JPEG error #" + std::to_string(code));
 }
 
 }  // namespace
@@ -83,4 +83,4 @@ TBitmap DecodeJpeg(std::string_view bytes) {
   return TBitmap(width, height, std::move(pixels));
 }
 
-}  // namespace gui
+}  // namespace gui::qt

@@ -1,41 +1,21 @@
-// The widget layer on Qt's offscreen platform: the Windows keyboard rules,
-// modal results, the default error display, the gauge painting inside its
-// setters, alignment, colours, fonts, lists, edit selections in bytes, memo
-// scroll bars (the licence text's among them), title bars and the JPEG
-// decoder.
+// The widget layer through its testing interface only, so that the same
+// suite checks every backend: the Windows keyboard rules, modal results,
+// the default error display, the gauge, alignment, colours, fonts, lists,
+// edit selections in bytes and pictures.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QBuffer>
-#include <QFontInfo>
-#include <QImage>
-#include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMessageBox>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextEdit>
-#include <QTextLayout>
-#include <QWidget>
-#include <QWindow>
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 
+#include "GuiFixture.h"
+#include "ModalScript.h"
+#include "base/Exception.h"
 #include "gui/Keyboard.h"
 #include "gui/Testing.h"
 #include "gui/Vcl.h"
-#include "gui/qt/QtPeers.h"
-#include "WizardFixture.h"
-#include "gui/qt/QtSupport.h"
-#include "tools/Exception.h"
-#include "wizard/LicencjaE.h"
-#include "wizard/Unit2.h"
 
 namespace {
 
@@ -43,96 +23,10 @@ using namespace gui;
 using gui::testing::ClickAt;
 using gui::testing::FocusedControl;
 using gui::testing::PressKey;
-
-template <class T>
-T* Make(TWinControl* parent, const std::string& caption, int left, int top) {
-  auto* c = new T(parent);
-  c->SetCaption(caption);
-  c->SetLeft(left);
-  c->SetTop(top);
-  std::string name = caption;
-  std::erase(name, '&');
-  c->SetName(name);
-  return c;
-}
-
-// A dialog with one control of each kind the keyboard rules treat apart.
-// Creation order: Ok, Cancel, Plain, Edit, Memo, Group(Accept, Decline), Check.
-class KeyForm : public TForm {
- public:
-  KeyForm() {
-    SetClientWidth(300);
-    SetClientHeight(200);
-    Ok = Make<TButton>(this, "Ok", 10, 160);
-    Ok->SetDefault(true);
-    Ok->SetModalResult(mrYes);
-    Cancel = Make<TButton>(this, "Cancel", 100, 160);
-    Cancel->SetCancel(true);
-    Cancel->SetModalResult(mrNo);
-    Plain = Make<TButton>(this, "&Plain", 190, 160);
-    Edit = Make<TEdit>(this, "", 10, 10);
-    Edit->SetName("Edit");
-    Memo = Make<TMemo>(this, "", 150, 10);
-    Memo->SetName("Memo");
-    Memo->SetHeight(60);
-    Group = Make<TGroupBox>(this, "&Group", 10, 40);
-    Group->SetBounds(10, 40, 130, 70);
-    Accept = Make<TRadioButton>(Group, "&Accept", 8, 16);
-    Decline = Make<TRadioButton>(Group, "&Decline", 8, 40);
-    Decline->SetChecked(true);
-    Check = Make<TCheckBox>(this, "&Check", 150, 80);
-    Label = Make<TLabel>(this, "&Edit:", 150, 110);
-    Label->SetFocusControl(Edit);
-    for (TWinControl* c : std::initializer_list<TWinControl*>{Ok, Cancel, Plain, Accept, Decline, Check}) {
-      c->OnClick = [this, c](TObject*) { pressed.push_back(c->Name()); };
-    }
-  }
-
-  TButton *Ok, *Cancel, *Plain;
-  TEdit* Edit;
-  TMemo* Memo;
-  TGroupBox* Group;
-  TRadioButton *Accept, *Decline;
-  TCheckBox* Check;
-  TLabel* Label;
-  std::vector<std::string> pressed;
-};
-
-// Message boxes are recorded and answered with their default button.
-class GuiTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = Application().SetMessageBoxPresenter([this](const MessageBoxRequest& r) {
-      boxes.push_back(r);
-      return MessageButtonResult(r.defaultButton);
-    });
-  }
-  void TearDown() override { Application().SetMessageBoxPresenter(previous_); }
-
-  // Shows `form` modally with `inside` run in its loop; a dialog that
-  // `inside` leaves open is ended with mrAbort rather than hanging the test.
-  static TModalResult ShowModalWith(TForm& form, std::function<void()> inside) {
-    auto over = std::make_shared<bool>(false);
-    gui::testing::Post([&form, over, inside = std::move(inside)] {
-      inside();
-      gui::testing::Post([&form, over] {
-        if (!*over && form.Modal()) {
-          ADD_FAILURE() << "the dialog stayed open";
-          form.SetModalResult(mrAbort);
-        }
-      });
-    });
-    const TModalResult result = form.ShowModal();
-    *over = true;
-    gui::testing::ProcessEvents();
-    return result;
-  }
-
-  std::vector<MessageBoxRequest> boxes;
-
- private:
-  MessageBoxPresenter previous_;
-};
+using gui_testing::GaugeForm;
+using gui_testing::GuiTest;
+using gui_testing::KeyForm;
+using gui_testing::ShowModalWith;
 
 class KeyTest : public GuiTest {
  protected:
@@ -145,7 +39,7 @@ class KeyTest : public GuiTest {
     TWinControl* c = FocusedControl(*form);
     return c ? c->Name() : "(none)";
   }
-  void Key(int vk, TShiftState shift = 0) { PressKey(*form, vk, shift); }
+  void Press(Key key, TShiftState shift = 0) { PressKey(*form, key, shift); }
   std::unique_ptr<KeyForm> form;
 };
 
@@ -197,11 +91,11 @@ TEST(GuiRulesTest, StringListChecksBoundsAndSplitsAndJoinsLines) {
   try {
     (void)list[2];
     ADD_FAILURE() << "no error";
-  } catch (const tools::Exception& e) {
+  } catch (const base::Exception& e) {
     EXPECT_STREQ(e.what(), "List index out of bounds (2)");
   }
-  EXPECT_THROW(list.Delete(-1), tools::Exception);
-  EXPECT_THROW(list.Insert(3, "y"), tools::Exception);
+  EXPECT_THROW(list.Delete(-1), base::Exception);
+  EXPECT_THROW(list.Insert(3, "y"), base::Exception);
   list.Insert(2, "end");
   EXPECT_EQ(list[2], "end");
 }
@@ -209,8 +103,8 @@ TEST(GuiRulesTest, StringListChecksBoundsAndSplitsAndJoinsLines) {
 // --- the default error display ---
 
 TEST_F(GuiTest, ErrorDisplayShowsTheTextWithTheStopIconOneOkAndTheTitle) {
-  EXPECT_FALSE(Application().Guard([] { throw tools::Exception("Resource file_lst not found"); }));
-  EXPECT_FALSE(Application().Guard([] { throw tools::Exception("List index out of bounds (-1)"); }));
+  EXPECT_FALSE(Application().Guard([] { throw base::Exception("Resource file_lst not found"); }));
+  EXPECT_FALSE(Application().Guard([] { throw base::Exception("List index out of bounds (-1)"); }));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "Resource file_lst not found.");
   EXPECT_EQ(boxes[1].text, "List index out of bounds (-1)");
@@ -229,7 +123,7 @@ TEST_F(GuiTest, AnErrorInAClickEndsTheHandlerThereAndTheProgramGoesOn) {
   int steps = 0;
   form->Plain->OnClick = [&](TObject*) {
     ++steps;
-    if (steps == 1) throw tools::Exception("Desktop value has a wrong type");
+    if (steps == 1) throw base::Exception("Desktop value has a wrong type");
     ++steps;
   };
   ClickAt(*form->Plain);
@@ -240,7 +134,7 @@ TEST_F(GuiTest, AnErrorInAClickEndsTheHandlerThereAndTheProgramGoesOn) {
   EXPECT_EQ(steps, 3) << "the next click runs as usual";
   form->Plain->SetFocus();
   form->Plain->OnClick = [](TObject*) { throw std::runtime_error("from a key"); };
-  PressKey(*form, VK_RETURN);
+  PressKey(*form, Key::Return);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text, "from a key.");
   EXPECT_TRUE(form->Visible());
@@ -253,7 +147,7 @@ class FailingCreateForm : public TForm {
       caption = "set before the error";
       SetCaption(caption);
       boxesBefore = boxes->size();
-      throw tools::Exception("Resource file_lst not found");
+      throw base::Exception("Resource file_lst not found");
     };
   }
   std::string caption;
@@ -262,7 +156,7 @@ class FailingCreateForm : public TForm {
 
 class ThrowingConstructorForm : public TForm {
  public:
-  ThrowingConstructorForm() { throw tools::Exception("no window"); }
+  ThrowingConstructorForm() { throw base::Exception("no window"); }
 };
 
 TEST_F(GuiTest, AnErrorInCreationIsShownBeforeAnyWindowAndTheFormStillExists) {
@@ -296,12 +190,12 @@ TEST_F(KeyTest, EnterPressesTheFocusedButtonOrElseTheDefaultOne) {
   for (const auto& [control, expected] : cases) {
     form->pressed.clear();
     control->SetFocus();
-    Key(VK_RETURN);
+    Press(Key::Return);
     EXPECT_EQ(form->pressed, std::vector<std::string>{expected}) << control->Name();
   }
   form->pressed.clear();
   form->Decline->SetFocus();
-  Key(VK_RETURN);
+  Press(Key::Return);
   EXPECT_EQ(form->pressed, std::vector<std::string>{"Ok"}) << "from a radio button";
 }
 
@@ -309,7 +203,7 @@ TEST_F(KeyTest, EscPressesTheCancelButtonFromAnyControlButTheMemo) {
   for (TWinControl* c : std::initializer_list<TWinControl*>{form->Ok, form->Edit, form->Decline, form->Check}) {
     form->pressed.clear();
     c->SetFocus();
-    Key(VK_ESCAPE);
+    Press(Key::Escape);
     EXPECT_EQ(form->pressed, std::vector<std::string>{"Cancel"}) << c->Name();
   }
 }
@@ -328,11 +222,11 @@ TEST_F(KeyTest, HiddenOrDisabledButtonsAreNeverPressedByAKey) {
     f->Show();
     c.change(*f);
     f->Edit->SetFocus();
-    PressKey(*f, VK_RETURN);
-    PressKey(*f, VK_ESCAPE);
-    PressKey(*f, 'P', ssAlt);
+    PressKey(*f, Key::Return);
+    PressKey(*f, Key::Escape);
+    PressKey(*f, KeyOf('P'), ssAlt);
     f->Check->SetFocus();
-    PressKey(*f, 'P');
+    PressKey(*f, KeyOf('P'));
     EXPECT_TRUE(f->pressed.empty()) << c.name << ": " << ::testing::PrintToString(f->pressed);
   }
 }
@@ -340,23 +234,23 @@ TEST_F(KeyTest, HiddenOrDisabledButtonsAreNeverPressedByAKey) {
 TEST_F(KeyTest, EnterGoesToTheFirstDefaultButtonThatIsVisibleAndEnabled) {
   form->Plain->SetDefault(true);
   form->Edit->SetFocus();
-  Key(VK_RETURN);
+  Press(Key::Return);
   form->Ok->Hide();
-  Key(VK_RETURN);
+  Press(Key::Return);
   EXPECT_EQ(form->pressed, (std::vector<std::string>{"Ok", "Plain"}));
 }
 
 TEST_F(KeyTest, AMemoKeepsEnterAndEsc) {
   form->Memo->SetFocus();
-  Key(VK_RETURN);
-  Key(VK_ESCAPE);
-  Key('X');
+  Press(Key::Return);
+  Press(Key::Escape);
+  Press(KeyOf('X'));
   EXPECT_TRUE(form->pressed.empty());
   EXPECT_EQ(form->Memo->Lines().Lines(), (std::vector<std::string>{"", "x"})) << "Enter made a new line";
   form->Memo->SetReadOnly(true);
   form->Memo->Lines().Clear();
-  Key(VK_RETURN);
-  Key(VK_ESCAPE);
+  Press(Key::Return);
+  Press(Key::Escape);
   EXPECT_TRUE(form->pressed.empty()) << "read-only too";
   EXPECT_EQ(form->Memo->Lines().Count(), 0);
 }
@@ -365,7 +259,7 @@ TEST_F(KeyTest, TabFollowsTabOrderOverVisibleEnabledStopsIntoContainers) {
   auto walk = [&](TShiftState shift) {
     std::vector<std::string> seen{FocusName()};
     for (int i = 0; i < 7 && (seen.size() < 2 || seen.back() != seen.front()); ++i) {
-      Key(VK_TAB, shift);
+      Press(Key::Tab, shift);
       seen.push_back(FocusName());
     }
     return seen;
@@ -379,7 +273,7 @@ TEST_F(KeyTest, TabFollowsTabOrderOverVisibleEnabledStopsIntoContainers) {
   form->Check->SetFocus();
   EXPECT_EQ(walk(0), (std::vector<std::string>{"Check", "Ok", "Memo", "Decline", "Check"}));
   form->Edit->SetFocus();  // a click can still put it there; Tab goes on from it
-  Key(VK_TAB);
+  Press(Key::Tab);
   EXPECT_EQ(FocusName(), "Memo");
   EXPECT_TRUE(form->pressed.empty());
 }
@@ -388,15 +282,15 @@ TEST_F(KeyTest, ArrowsChooseAmongTheRadioButtonsAndOnlyTheChosenOneIsATabStop) {
   EXPECT_FALSE(form->Accept->TabStop());
   EXPECT_TRUE(form->Decline->TabStop());
   form->Decline->SetFocus();
-  Key(VK_LEFT);
+  Press(Key::Left);
   EXPECT_TRUE(form->Accept->Checked());
   EXPECT_FALSE(form->Decline->Checked());
   EXPECT_EQ(FocusName(), "Accept");
   EXPECT_TRUE(form->Accept->TabStop());
   EXPECT_FALSE(form->Decline->TabStop());
-  Key(VK_DOWN);
-  Key(VK_DOWN);  // wraps round to the first
-  Key(VK_UP);
+  Press(Key::Down);
+  Press(Key::Down);  // wraps round to the first
+  Press(Key::Up);
   EXPECT_EQ(form->pressed, (std::vector<std::string>{"Accept", "Decline", "Accept", "Decline"}));
   EXPECT_TRUE(form->Decline->Checked());
   form->pressed.clear();
@@ -404,36 +298,36 @@ TEST_F(KeyTest, ArrowsChooseAmongTheRadioButtonsAndOnlyTheChosenOneIsATabStop) {
   EXPECT_TRUE(form->pressed.empty()) << "choosing the chosen one runs no handler";
   EXPECT_TRUE(form->Decline->Checked());
   form->Ok->SetFocus();
-  Key(VK_RIGHT);
+  Press(Key::Right);
   EXPECT_EQ(FocusName(), "Ok") << "arrows do not move between push buttons";
 }
 
 TEST_F(KeyTest, AccessKeysActOnEnabledVisibleControlsWithAltAndWithoutItOutsideEdits) {
-  Key('P', ssAlt);
+  Press(KeyOf('P'), ssAlt);
   EXPECT_EQ(form->pressed, std::vector<std::string>{"Plain"});
   EXPECT_EQ(FocusName(), "Ok") << "a button's access key clicks it without taking the focus";
-  Key('P');
+  Press(KeyOf('P'));
   EXPECT_EQ(form->pressed.size(), 2u) << "without Alt from a button";
-  Key('E', ssAlt);
+  Press(KeyOf('E'), ssAlt);
   EXPECT_EQ(FocusName(), "Edit") << "a label's key focuses its control";
-  Key('P');
+  Press(KeyOf('P'));
   EXPECT_EQ(form->pressed.size(), 2u) << "in an edit a letter is typed";
   EXPECT_EQ(form->Edit->Text(), "p");
-  Key('C', ssAlt);
+  Press(KeyOf('C'), ssAlt);
   EXPECT_TRUE(form->Check->Checked());
   EXPECT_EQ(FocusName(), "Check");
-  Key('A', ssAlt);
+  Press(KeyOf('A'), ssAlt);
   EXPECT_TRUE(form->Accept->Checked());
   EXPECT_EQ(FocusName(), "Accept");
   form->Ok->SetFocus();
-  Key('G', ssAlt);
+  Press(KeyOf('G'), ssAlt);
   EXPECT_EQ(FocusName(), "Accept") << "a group box's key goes to its first stop";
   form->Plain->SetEnabled(false);
   form->pressed.clear();
-  Key('P', ssAlt);
+  Press(KeyOf('P'), ssAlt);
   form->Plain->SetEnabled(true);
   form->Plain->Hide();
-  Key('P', ssAlt);
+  Press(KeyOf('P'), ssAlt);
   EXPECT_TRUE(form->pressed.empty());
 }
 
@@ -443,7 +337,7 @@ TEST_F(KeyTest, AltF4ClosesAModelessFormAsItsCloseBoxDoes) {
     ++closes;
     if (closes == 1) action = caNone;
   };
-  Key(VK_F4, ssAlt);
+  Press(Key::F4, ssAlt);
   EXPECT_TRUE(form->Visible()) << "OnClose refused";
   gui::testing::CloseBox(*form);
   EXPECT_FALSE(form->Visible());
@@ -472,10 +366,10 @@ TEST_P(ModalTest, EveryWayOfClosingGivesItsResult) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, ModalTest,
     ::testing::Values(ModalCase{"ButtonClick", [](KeyForm& f) { ClickAt(*f.Ok); }, mrYes},
-                      ModalCase{"EnterOnDefault", [](KeyForm& f) { PressKey(f, VK_RETURN); }, mrYes},
-                      ModalCase{"Esc", [](KeyForm& f) { PressKey(f, VK_ESCAPE); }, mrNo},
+                      ModalCase{"EnterOnDefault", [](KeyForm& f) { PressKey(f, Key::Return); }, mrYes},
+                      ModalCase{"Esc", [](KeyForm& f) { PressKey(f, Key::Escape); }, mrNo},
                       ModalCase{"CloseBox", [](KeyForm& f) { gui::testing::CloseBox(f); }, mrCancel},
-                      ModalCase{"AltF4", [](KeyForm& f) { PressKey(f, VK_F4, ssAlt); }, mrCancel},
+                      ModalCase{"AltF4", [](KeyForm& f) { PressKey(f, Key::F4, ssAlt); }, mrCancel},
                       ModalCase{"Close", [](KeyForm& f) { f.Close(); }, mrCancel},
                       ModalCase{"SetModalResult", [](KeyForm& f) { f.SetModalResult(mrRetry); }, mrRetry}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -486,7 +380,7 @@ TEST_F(GuiTest, AButtonsModalResultIsSetBeforeItsHandlerAndEndsTheLoopAfterIt) {
   form->Ok->OnClick = [&](TObject*) {
     seen.push_back("result " + std::to_string(form->ModalResult()));
     seen.push_back(form->Modal() && form->Visible() ? "still shown" : "gone");
-    throw tools::Exception("Unable to write the link");
+    throw base::Exception("Unable to write the link");
   };
   EXPECT_EQ(ShowModalWith(*form, [&] { ClickAt(*form->Ok); }), mrYes) << "the error does not change the result";
   EXPECT_EQ(seen, (std::vector<std::string>{"result 6", "still shown"}));
@@ -499,7 +393,7 @@ TEST_F(GuiTest, AModalFormKeepsItsFocusAndPlaceBetweenShowingsAndRefusesToBeShow
   form->SetPosition(poScreenCenter);
   int left = 0, top = 0;
   ShowModalWith(*form, [&] {
-    EXPECT_THROW(form->ShowModal(), tools::Exception);
+    EXPECT_THROW(form->ShowModal(), base::Exception);
     form->Check->SetFocus();
     form->SetLeft(form->Left() + 40);
     left = form->Left();
@@ -510,7 +404,7 @@ TEST_F(GuiTest, AModalFormKeepsItsFocusAndPlaceBetweenShowingsAndRefusesToBeShow
     EXPECT_EQ(FocusedControl(*form), form->Check);
     EXPECT_EQ(form->Left(), left);
     EXPECT_EQ(form->Top(), top);
-    PressKey(*form, VK_ESCAPE);
+    PressKey(*form, Key::Escape);
   });
 }
 
@@ -519,58 +413,24 @@ TEST_F(GuiTest, OnlyTheModalFormTakesKeys) {
   owner->Show();
   auto dialog = MakeForm<KeyForm>();
   ShowModalWith(*dialog, [&] {
-    PressKey(*owner, VK_RETURN);
+    PressKey(*owner, Key::Return);
     EXPECT_TRUE(owner->pressed.empty());
-    PressKey(*dialog, VK_ESCAPE);
+    PressKey(*dialog, Key::Escape);
   });
   EXPECT_EQ(dialog->pressed, std::vector<std::string>{"Cancel"});
 }
 
 // --- the gauge ---
 
-class GaugeForm : public TForm {
- public:
-  GaugeForm() {
-    SetClientWidth(334);
-    SetClientHeight(233);
-    SetColor(clSkyBlue);
-    Panel = new TPanel(this);
-    Panel->SetBounds(0, 0, 334, 233);
-    Panel->SetBevelOuter(bvLowered);
-    Gauge = new TGauge(Panel);
-    Gauge->SetHeight(22);
-    Gauge->SetAlign(alBottom);
-    Gauge->SetForeColor(clActiveCaption);
-    Gauge->SetBackColor(clBtnFace);
-    Gauge->SetBorderStyle(gbsNone);
-    TFont font;
-    font.Style = fsBold;
-    font.Color = clWhite;
-    Gauge->SetFont(font);
-    Gauge->Hide();
-    Memo = new TMemo(Panel);
-    Memo->SetAlign(alClient);
-  }
-  TPanel* Panel;
-  TGauge* Gauge;
-  TMemo* Memo;
-};
-
-TEST_F(GuiTest, GaugePaintsInsideItsSetterOnlyWhenTheWholePercentageChanges) {
+TEST_F(GuiTest, GaugeDrawsTheDonePartAndTheWholePercentageInItsColours) {
   auto form = MakeForm<GaugeForm>();
-  form->Show();
-  form->Gauge->Show();
-  gui::testing::ProcessEvents();
-  TGauge& g = *form->Gauge;
-  g.SetMaxValue(1000);
-  const int before = gui::testing::PaintCount(g);
-  g.SetProgress(500);
-  EXPECT_EQ(gui::testing::PaintCount(g), before + 1) << "painted before the setter returned";
+  TGauge& g = form->ShowGauge(1000);
   g.SetProgress(509);
-  EXPECT_EQ(gui::testing::PaintCount(g), before + 1) << "still 50%";
-  g.SetProgress(510);
-  EXPECT_EQ(gui::testing::PaintCount(g), before + 2);
-  EXPECT_EQ(g.PercentText(), "51%");
+  EXPECT_EQ(g.PercentText(), "50%");
+  g.SetProgress(2000);
+  EXPECT_EQ(g.Progress(), 1000) << "clamped";
+  EXPECT_THROW(g.SetMaxValue(-1), base::Exception);
+  EXPECT_EQ(g.MaxValue(), 1000);
   g.SetProgress(250);
   EXPECT_EQ(gui::testing::PixelAt(g, 5, 2), ColorToRGB(clActiveCaption));
   EXPECT_EQ(gui::testing::PixelAt(g, 300, 2), ColorToRGB(clBtnFace));
@@ -602,9 +462,9 @@ TEST_F(GuiTest, AlignedChildrenFillThePanelInsideItsBevelAndFollowVisibility) {
 // --- colours and fonts ---
 
 TEST_F(GuiTest, ColoursAreVclValuesAndFormsPaintThem) {
-  EXPECT_EQ(clSkyBlue, RGB(166, 202, 240));
+  EXPECT_EQ(clSkyBlue, MakeColor(166, 202, 240));
   EXPECT_EQ(ColorToRGB(clSkyBlue), clSkyBlue);
-  EXPECT_EQ(clBlue, RGB(0, 0, 255));
+  EXPECT_EQ(clBlue, MakeColor(0, 0, 255));
   EXPECT_NE(ColorToRGB(clBtnFace), clBtnFace);
   auto form = MakeForm<GaugeForm>();
   form->Panel->Hide();
@@ -623,27 +483,23 @@ TEST_F(GuiTest, ColoursAreVclValuesAndFormsPaintThem) {
   EXPECT_EQ(gui::testing::PixelAt(*keys->Memo, 20, 30), clSkyBlue);
 }
 
-TEST_F(GuiTest, WindowsFontsFallBackToDejaVuAtTheSamePixelHeights) {
+TEST_F(GuiTest, AControlFollowsItsParentsFontUntilGivenItsOwn) {
   auto form = MakeForm<KeyForm>();
+  EXPECT_EQ(form->Label->Font(), TFont{}) << "MS Sans Serif, 8 points";
+  EXPECT_EQ(TFont{}.PixelHeight(), 11);
   TFont courier;
   courier.Name = "Courier New";
   courier.Height = -12;
   form->Memo->SetFont(courier);
-  auto widgetOf = [](TControl& c) { return static_cast<qt::QtPeer*>(c.Peer())->Widget(); };
-  const QFontInfo sans(widgetOf(*form->Label)->font());
-  EXPECT_EQ(sans.family().toStdString(), "DejaVu Sans");
-  EXPECT_EQ(sans.pixelSize(), 11);
-  const QFontInfo mono(widgetOf(*form->Memo)->font());
-  EXPECT_EQ(mono.family().toStdString(), "DejaVu Sans Mono");
-  EXPECT_EQ(mono.pixelSize(), 12);
   TFont bold;
   bold.Height = -13;
   bold.Style = fsBold;
   bold.Color = clBlue;
   form->SetFont(bold);
-  EXPECT_TRUE(QFontInfo(widgetOf(*form->Label)->font()).bold()) << "a child without its own font follows";
-  EXPECT_EQ(form->Label->Font().Color, clBlue);
-  EXPECT_EQ(form->Memo->Font().Name, "Courier New") << "one with its own keeps it";
+  EXPECT_EQ(form->Label->Font(), bold) << "a child without its own font follows";
+  EXPECT_TRUE(form->Label->ParentFont());
+  EXPECT_EQ(form->Memo->Font(), courier) << "one with its own keeps it";
+  EXPECT_FALSE(form->Memo->ParentFont());
 }
 
 // --- lists, edits, check boxes ---
@@ -665,14 +521,12 @@ TEST_F(GuiTest, ListAndComboReportTheUsersChoiceButNotTheProgramsOwn) {
   combo->SetItemIndex(1);
   EXPECT_EQ(combo->Text(), "z:");
   EXPECT_EQ(clicks + changes, 0);
-  auto* view = static_cast<qt::QtPeer*>(list->Peer())->Widget();
-  static_cast<QListWidget*>(view)->setCurrentRow(2);
+  gui::testing::ChooseItem(*list, 2);
   EXPECT_EQ(list->ItemIndex(), 2);
   EXPECT_EQ(clicks, 1);
   gui::testing::DoubleClickAt(*list);
   EXPECT_EQ(doubles, 1);
-  auto* box = static_cast<QComboBox*>(static_cast<qt::QtPeer*>(combo->Peer())->Widget());
-  emit box->activated(0);
+  gui::testing::ChooseItem(*combo, 0);
   EXPECT_EQ(combo->ItemIndex(), 0);
   EXPECT_EQ(changes, 1);
   list->Items().Delete(2);
@@ -690,7 +544,7 @@ TEST_F(GuiTest, EditSelectionAndChangeAndCheckBoxClicks) {
   EXPECT_EQ(form->Edit->SelLength(), 30);
   form->Edit->SetReadOnly(true);
   form->Edit->SetFocus();
-  PressKey(*form, 'X');
+  PressKey(*form, KeyOf('X'));
   EXPECT_EQ(form->Edit->Text(), "c:\\Program Files\\Tovra\\VANTIRA") << "read-only";
   EXPECT_EQ(changes, 1);
   ClickAt(*form->Check);
@@ -701,6 +555,9 @@ TEST_F(GuiTest, EditSelectionAndChangeAndCheckBoxClicks) {
 }
 
 TEST_F(GuiTest, EditSelectionCountsBytesOfTheUtf8TextAndTakesWholeCharacters) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows program's strings are in its ANSI code page, one byte per character";
+#endif
   auto form = MakeForm<KeyForm>();
   form->Show();
   TEdit& edit = *form->Edit;
@@ -709,9 +566,8 @@ TEST_F(GuiTest, EditSelectionCountsBytesOfTheUtf8TextAndTakesWholeCharacters) {
   const std::string text = "c:\\Tovra\\Zażółć gęślą\\\xF0\x9D\x84\x9E";
   ASSERT_EQ(text.size(), 33u);
   edit.SetText(text);
-  auto* line = static_cast<QLineEdit*>(static_cast<qt::QtPeer*>(edit.Peer())->Widget());
   edit.SelectAll();
-  EXPECT_EQ(line->selectedText().toStdString(), text);
+  EXPECT_EQ(gui::testing::SelectedText(edit), text);
   EXPECT_EQ(edit.SelStart(), 0);
   EXPECT_EQ(edit.SelLength(), 33);
   struct Case {
@@ -725,183 +581,21 @@ TEST_F(GuiTest, EditSelectionCountsBytesOfTheUtf8TextAndTakesWholeCharacters) {
     SCOPED_TRACE(std::to_string(c.start) + "+" + std::to_string(c.length));
     edit.SetSelStart(c.start);
     edit.SetSelLength(c.length);
-    EXPECT_EQ(line->selectedText().toStdString(), c.selected);
+    EXPECT_EQ(gui::testing::SelectedText(edit), c.selected);
     EXPECT_EQ(edit.SelStart(), c.selStart);
     EXPECT_EQ(edit.SelLength(), c.selLength);
   }
   edit.SetSelStart(14);
   EXPECT_EQ(edit.SelStart(), 13) << "a caret inside a character stands before it";
   EXPECT_EQ(edit.SelLength(), 0);
-  line->setSelection(9, 6);  // the user's: characters
+  gui::testing::SelectAsUser(edit, 9, 10);
+  EXPECT_EQ(gui::testing::SelectedText(edit), "Zażółć");
   EXPECT_EQ(edit.SelStart(), 9);
   EXPECT_EQ(edit.SelLength(), 10);
-  line->setCursorPosition(static_cast<int>(line->text().size()));
+  gui::testing::SelectAsUser(edit, 33, 0);
   EXPECT_EQ(edit.SelStart(), 33);
+  EXPECT_EQ(edit.SelLength(), 0);
 }
-
-// --- memo scroll bars ---
-
-QTextEdit* TextOf(const TMemo& memo) {
-  return static_cast<QTextEdit*>(static_cast<qt::QtPeer*>(memo.Peer())->Widget());
-}
-
-// Two sky-blue memos of 60 lines, one with a vertical scroll bar.
-class MemoForm : public TForm {
- public:
-  MemoForm() {
-    SetClientWidth(300);
-    SetClientHeight(200);
-    Scrolled = new TMemo(this);
-    Scrolled->SetBounds(0, 0, 150, 200);
-    Scrolled->SetScrollBars(ssVertical);
-    Plain = new TMemo(this);
-    Plain->SetBounds(150, 0, 150, 200);
-    for (TMemo* memo : {Scrolled, Plain}) {
-      memo->SetColor(clSkyBlue);
-      memo->SetReadOnly(true);
-      for (int i = 1; i <= 60; ++i) memo->Lines().Add("line " + std::to_string(i));
-    }
-  }
-  TMemo *Scrolled, *Plain;
-};
-
-// The part of the memo's picture that its vertical scroll bar covers.
-QImage ScrollBarPicture(QTextEdit& text) {
-  QScrollBar* bar = text.verticalScrollBar();
-  return text.grab().toImage().copy(QRect(bar->mapTo(&text, QPoint(0, 0)), bar->size()));
-}
-
-int CountColour(const QImage& image, TColor color) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) count += qt::FromQColor(image.pixelColor(x, y)) == ColorToRGB(color);
-  }
-  return count;
-}
-
-TEST_F(GuiTest, AVerticalScrollBarIsDrawnAsRaisedGreyButtonsAndReachesTheLastLine) {
-  auto form = MakeForm<MemoForm>();
-  form->Show();
-  gui::testing::ProcessEvents();
-  QTextEdit& text = *TextOf(*form->Scrolled);
-  QScrollBar* bar = text.verticalScrollBar();
-  ASSERT_TRUE(bar->isVisible());
-  EXPECT_GE(bar->width(), 16);
-  EXPECT_EQ(text.viewport()->geometry().right() + 1, bar->mapTo(&text, QPoint(0, 0)).x());
-  const QImage picture = ScrollBarPicture(text);
-  const int area = picture.width() * picture.height();
-  EXPECT_GT(CountColour(picture, clBtnFace), area / 5) << "arrow buttons and thumb in the button face colour";
-  EXPECT_GT(CountColour(picture, clBtnShadow), 2 * picture.width()) << "their shadowed edges";
-  EXPECT_GT(CountColour(picture, clBtnText), 6) << "the arrows";
-  bar->setValue(bar->maximum());
-  const int last = text.cursorForPosition(QPoint(4, text.viewport()->height() - 4)).blockNumber();
-  EXPECT_EQ(last, 59) << "the last line shows at the bottom";
-  EXPECT_GT(form->Scrolled->TopLine(), 0);
-}
-
-TEST_F(GuiTest, AMemoWithoutScrollBarsShowsNone) {
-  auto form = MakeForm<MemoForm>();
-  form->Show();
-  gui::testing::ProcessEvents();
-  QTextEdit& text = *TextOf(*form->Plain);
-  EXPECT_FALSE(text.verticalScrollBar()->isVisible());
-  EXPECT_FALSE(text.horizontalScrollBar()->isVisible());
-  EXPECT_EQ(gui::testing::PixelAt(*form->Plain, form->Plain->Width() - 6, 100), clSkyBlue);
-}
-
-TEST_F(GuiTest, TheLicenceTextScrollsWithAVisibleBarThroughAllItsLinesUnwrapped) {
-  auto dialog = MakeForm<wizard::TFormLicencjaE>();
-  dialog->Show();
-  gui::testing::ProcessEvents();
-  QTextEdit& text = *TextOf(*dialog->Memo1);
-  QScrollBar* bar = text.verticalScrollBar();
-  ASSERT_TRUE(bar->isVisible());
-  const QImage picture = ScrollBarPicture(text);
-  EXPECT_EQ(qt::FromQColor(picture.pixelColor(picture.width() / 2, picture.width() + 4)), ColorToRGB(clBtnFace))
-      << "the thumb, below the up arrow";
-  ASSERT_EQ(text.document()->blockCount(), 81);
-  for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next()) {
-    EXPECT_EQ(block.layout()->lineCount(), 1) << "line " << block.blockNumber() + 1 << " wraps";
-  }
-  bar->setValue(bar->maximum());
-  EXPECT_EQ(text.cursorForPosition(QPoint(4, text.viewport()->height() - 4)).blockNumber(), 80);
-}
-
-class MainWindowTextTest : public wizard_testing::WizardTest {};
-
-TEST_F(MainWindowTextTest, TheMainWindowsTextAreaHasNoScrollBars) {
-  StartUp();
-  QTextEdit& text = *TextOf(*wizard::Form2->M1);
-  EXPECT_FALSE(text.verticalScrollBar()->isVisible());
-  EXPECT_FALSE(text.horizontalScrollBar()->isVisible());
-  EXPECT_EQ(text.viewport()->width(), text.width() - 2 * text.frameWidth());
-}
-
-// --- title bars ---
-
-struct BorderCase {
-  const char* form;
-  TFormBorderStyle style;
-  TBorderIcons icons;
-  bool minimiseBox;
-};
-void PrintTo(const BorderCase& c, std::ostream* os) { *os << c.form; }
-
-class TitleBarTest : public GuiTest, public ::testing::WithParamInterface<BorderCase> {
- protected:
-  void TearDown() override {
-    gui::testing::PretendWindowManager("");
-    GuiTest::TearDown();
-  }
-  std::unique_ptr<TForm> ShownForm() {
-    auto form = MakeForm<TForm>();
-    form->SetBorderStyle(GetParam().style);
-    form->SetBorderIcons(GetParam().icons);
-    form->SetClientWidth(221);
-    form->SetClientHeight(88);
-    form->Show();
-    return form;
-  }
-  static QWidget* WindowOf(TForm& form) { return static_cast<qt::QtPeer*>(form.Peer())->Widget(); }
-};
-
-TEST_P(TitleBarTest, OnlyTheCloseBoxUnlessAMinimiseBoxIsAskedForAndNoResizing) {
-  auto form = ShownForm();
-  QWidget* window = WindowOf(*form);
-  const Qt::WindowFlags flags = window->windowFlags();
-  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-  EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), GetParam().minimiseBox);
-  EXPECT_EQ(window->minimumSize(), QSize(221, 88));
-  EXPECT_EQ(window->maximumSize(), QSize(221, 88));
-}
-
-// Openbox draws a minimise box on every window but toolbars and menus,
-// whatever the Motif hints say.
-TEST_P(TitleBarTest, UnderOpenboxAWindowWithoutAMinimiseBoxIsAnnouncedAsAToolbarFirst) {
-  for (const char* manager : {"Openbox", "KWin"}) {
-    SCOPED_TRACE(manager);
-    gui::testing::PretendWindowManager(manager);
-    auto form = ShownForm();
-    QWindow* window = WindowOf(*form)->windowHandle();
-    ASSERT_NE(window, nullptr);
-    const QVariant kind = window->property("_q_xcb_wm_window_type");
-    const bool toolbar = kind.isValid() && kind.toInt() == 0x8;
-    EXPECT_EQ(toolbar, std::string(manager) == "Openbox" && !GetParam().minimiseBox);
-    EXPECT_EQ(window->flags(), WindowOf(*form)->windowFlags()) << "the flags are left as they were";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Forms, TitleBarTest,
-                         ::testing::Values(BorderCase{"main window", bsSingle, biSystemMenu, false},
-                                           BorderCase{"licence", bsToolWindow, biSystemMenu | biMinimize | biMaximize, false},
-                                           BorderCase{"directory", bsDialog, biSystemMenu | biMinimize | biMaximize, false},
-                                           BorderCase{"with minimise", bsSingle, biSystemMenu | biMinimize, true}),
-                         [](const auto& param) {
-                           std::string name = param.param.form;
-                           std::replace(name.begin(), name.end(), ' ', '_');
-                           return name;
-                         });
 
 // --- message boxes ---
 
@@ -918,71 +612,9 @@ TEST_F(GuiTest, MessageDlgGivesTheKindsCaptionIconAndKeyButtons) {
   EXPECT_EQ(boxes[1].escapeButton, mbNo);
 }
 
-TEST(GuiMessageBoxTest, TheToolkitsBoxShowsTheTextOnItsLinesAndAnswersEnterAndEsc) {
-  std::vector<std::string> seen;
-  auto answer = [&](int key) {
-    gui::testing::Post([&seen, key] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return ADD_FAILURE() << "no box";
-      seen.push_back(box->windowTitle().toStdString() + "|" + box->text().toStdString());
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-      QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &press);
-    });
-  };
-  answer(Qt::Key_Escape);
-  EXPECT_EQ(MessageDlg("Unable to create folder: q:\\x. \rChose another one.", mtError, mbOK), mrOk);
-  answer(Qt::Key_Escape);
-  EXPECT_EQ(MessageDlg("The specified directory does not exist. Create it?", mtConfirmation, mbYesNo), mrNo);
-  answer(Qt::Key_Return);
-  EXPECT_EQ(MessageDlg("Create it?", mtConfirmation, mbYesNo), mrYes);
-  ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[0], "Error|Unable to create folder: q:\\x. \nChose another one.");
-}
-
 // --- pictures ---
 
-std::string JpegOf(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPG", 100);
-  return bytes.toStdString();
-}
-
-TEST(GuiJpegTest, DecodesColourAndGreyPicturesWithLibjpeg) {
-  QImage colour(16, 8, QImage::Format_RGB32);
-  colour.fill(QColor(255, 0, 0));
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 8; x < 16; ++x) colour.setPixelColor(x, y, QColor(0, 0, 255));
-  }
-  const TBitmap rgb = DecodeJpeg(JpegOf(colour));
-  ASSERT_EQ(rgb.Width(), 16);
-  ASSERT_EQ(rgb.Height(), 8);
-  auto near = [](std::uint32_t p, int r, int g, int b) {
-    return std::abs(static_cast<int>((p >> 16) & 0xFF) - r) < 24 && std::abs(static_cast<int>((p >> 8) & 0xFF) - g) < 24 &&
-           std::abs(static_cast<int>(p & 0xFF) - b) < 24 && (p >> 24) == 0xFF;
-  };
-  EXPECT_TRUE(near(rgb.Pixel(2, 4), 255, 0, 0));
-  EXPECT_TRUE(near(rgb.Pixel(13, 4), 0, 0, 255));
-  QImage grey(4, 4, QImage::Format_Grayscale8);
-  grey.fill(QColor(128, 128, 128));
-  const TBitmap g = TBitmap::FromBytes(JpegOf(grey));
-  EXPECT_TRUE(near(g.Pixel(1, 1), 128, 128, 128));
-}
-
-TEST(GuiJpegTest, RefusesDataThatIsNoJpegWithLibjpegsErrorNumber) {
-  for (const std::string& bytes : {std::string(), std::string("\xFF\xD8\xFF\xE0garbage", 11), std::string("not a picture")}) {
-    try {
-      (void)DecodeJpeg(bytes);
-      ADD_FAILURE() << "decoded " << bytes.size() << " bytes";
-    } catch (const tools::Exception& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("JPEG error #", 0), 0u) << e.what();
-    }
-  }
-  EXPECT_THROW((void)TBitmap::FromBytes("neither JPEG nor PNG"), tools::Exception);
-}
-
-TEST(GuiJpegTest, TheBannerAssetIsABaselineJpegOf212By312) {
+TEST(GuiPictureTest, TheBannerAssetDecodesTo212By312OpaquePixels) {
   const char* root = std::getenv("TOVRA_SOURCE_DIR");
   const std::filesystem::path source = root ? std::filesystem::path(root)
                                             : std::filesystem::path(__FILE__).parent_path() / ".." / "..";
@@ -990,9 +622,16 @@ TEST(GuiJpegTest, TheBannerAssetIsABaselineJpegOf212By312) {
   ASSERT_TRUE(in) << "assets/banner.jpg";
   std::stringstream bytes;
   bytes << in.rdbuf();
-  const TBitmap banner = DecodeJpeg(bytes.str());
+  const TBitmap banner = TBitmap::FromBytes(bytes.str());
   EXPECT_EQ(banner.Width(), 212);
   EXPECT_EQ(banner.Height(), 312);
+  EXPECT_EQ(banner.Pixel(0, 0) >> 24, 0xFFu);
+}
+
+TEST(GuiPictureTest, BytesThatAreNoPictureAreRefused) {
+  for (const std::string& bytes : {std::string(), std::string("\xFF\xD8\xFF\xE0garbage", 11), std::string("neither JPEG nor PNG")}) {
+    EXPECT_THROW((void)TBitmap::FromBytes(bytes), base::Exception) << bytes.size() << " bytes";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,243 @@
+// The application peer: the message loop, where keys go through the
+// system's dialog manager (IsDialogMessage) on the window they belong to,
+// and message boxes on MessageBoxA.
+//
+// The program declares no DPI awareness, on purpose: on a screen above 96
+// dpi the system scales its windows as a whole, so every position and
+// size stays the 96-dpi pixel that the forms give.
+#include <deque>
+#include <functional>
+#include <utility>
+
+#include "gui/Forms.h"
+#include "gui/MakeApplication.h"
+#include "gui/win32/Win32Peer.h"
+
+namespace gui::win32 {
+
+namespace {
+
+bool IsKeyMessage(UINT msg) { return msg >= WM_KEYFIRST && msg <= WM_KEYLAST; }
+
+// The form a key belongs to: the top-level window of the backend's own
+// class that holds the window the key was sent to.
+HWND FormWindowOf(HWND hwnd) {
+  HWND root = GetAncestor(hwnd, GA_ROOT);
+  Win32Peer* peer = PeerOf(root);
+  return peer && peer->Control().WidgetKind() == ControlKind::Form ? root : nullptr;
+}
+
+void DispatchOne(MSG& msg) {
+  if (IsKeyMessage(msg.message)) {
+    HWND form = FormWindowOf(msg.hwnd);
+    // The layer's Tab order and tab stops may have changed since the form
+    // was shown; the dialog manager reads them from the windows.
+    if (form && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
+      ArrangeTabOrder(static_cast<TWinControl&>(PeerOf(form)->Control()));
+    }
+    if (form && IsDialogMessageA(form, &msg)) return;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+}
+
+UINT ButtonsOf(TMsgDlgButtons buttons) {
+  if (buttons == (mbYes | mbNo | mbCancel)) return MB_YESNOCANCEL;
+  if (buttons == (mbYes | mbNo)) return MB_YESNO;
+  if (buttons == (mbOK | mbCancel)) return MB_OKCANCEL;
+  if (buttons == (mbAbort | mbRetry | mbIgnore)) return MB_ABORTRETRYIGNORE;
+  if (buttons == (mbRetry | mbCancel)) return MB_RETRYCANCEL;
+  return MB_OK;
+}
+
+UINT IconOf(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Stop: return MB_ICONSTOP;
+    case MessageIcon::Warning: return MB_ICONWARNING;
+    case MessageIcon::Information: return MB_ICONINFORMATION;
+    case MessageIcon::Question: return MB_ICONQUESTION;
+    case MessageIcon::None: break;
+  }
+  return 0;
+}
+
+// The place of the default button among the box's buttons, in the order
+// MessageBox shows them.
+UINT DefaultOf(const MessageBoxRequest& request) {
+  int place = 0;
+  for (TMsgDlgButtons b : {mbAbort, mbRetry, mbIgnore, mbYes, mbOK, mbNo, mbCancel}) {
+    if (!(request.buttons & b)) continue;
+    if (b == request.defaultButton) break;
+    ++place;
+  }
+  return place == 1 ? MB_DEFBUTTON2 : place == 2 ? MB_DEFBUTTON3 : MB_DEFBUTTON1;
+}
+
+TModalResult ResultOf(int id) {
+  switch (id) {
+    case IDOK: return mrOk;
+    case IDCANCEL: return mrCancel;
+    case IDABORT: return mrAbort;
+    case IDRETRY: return mrRetry;
+    case IDIGNORE: return mrIgnore;
+    case IDYES: return mrYes;
+    case IDNO: return mrNo;
+    default: return mrNone;
+  }
+}
+
+int IdOf(TMsgDlgButtons button) {
+  switch (button) {
+    case mbYes: return IDYES;
+    case mbNo: return IDNO;
+    case mbOK: return IDOK;
+    case mbCancel: return IDCANCEL;
+    case mbAbort: return IDABORT;
+    case mbRetry: return IDRETRY;
+    case mbIgnore: return IDIGNORE;
+    default: return IDCANCEL;
+  }
+}
+
+// MessageBox gives Esc to its Cancel button only; a box without one (Yes
+// and No) answers Esc with its escape button, as the VCL's boxes do.
+int g_escapeId = 0;
+HHOOK g_escapeHook = nullptr;
+
+LRESULT CALLBACK EscapeHook(int code, WPARAM wp, LPARAM lp) {
+  auto* msg = reinterpret_cast<MSG*>(lp);
+  if (code == MSGF_DIALOGBOX && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && g_escapeId) {
+    PostMessageA(GetAncestor(msg->hwnd, GA_ROOT), WM_COMMAND, static_cast<WPARAM>(g_escapeId), 0);
+    return 1;
+  }
+  return CallNextHookEx(g_escapeHook, code, wp, lp);
+}
+
+HWND OwnerWindow() {
+  HWND active = GetActiveWindow();
+  if (active && PeerOf(active)) return active;
+  TApplication& app = Application();
+  TForm* form = app.ModalForm() ? app.ModalForm() : app.MainForm();
+  if (!form || !form->Visible() || !form->Peer()) return nullptr;
+  return static_cast<Win32Peer*>(form->Peer())->Handle();
+}
+
+// A message-only window that runs what the tests post into the loop.
+class Poster {
+ public:
+  Poster() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TTovraPoster";
+    RegisterClassA(&wc);
+    hwnd_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  }
+  ~Poster() { DestroyWindow(hwnd_); }
+  Poster(const Poster&) = delete;
+  Poster& operator=(const Poster&) = delete;
+
+  void Post(std::function<void()> action) {
+    actions_.push_back(std::move(action));
+    PostMessageA(hwnd_, WM_APP, 0, 0);
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  HWND hwnd_;
+  std::deque<std::function<void()>> actions_;
+};
+
+Poster* g_poster = nullptr;
+
+LRESULT CALLBACK Poster::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != WM_APP || !g_poster || g_poster->actions_.empty()) return DefWindowProcA(hwnd, msg, wp, lp);
+  std::function<void()> action = std::move(g_poster->actions_.front());
+  g_poster->actions_.pop_front();
+  Application().Guard(action);
+  return 0;
+}
+
+class Win32ApplicationPeer : public ApplicationPeer {
+ public:
+  Win32ApplicationPeer() {
+    RegisterWindowClasses();
+    g_poster = &poster_;
+  }
+  ~Win32ApplicationPeer() override { g_poster = nullptr; }
+
+  std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) override { return MakeControlPeer(control); }
+
+  void Exec() override {
+    quit_ = false;
+    while (!quit_ && PumpOneMessage()) {
+    }
+  }
+
+  void Quit() override {
+    quit_ = true;
+    PostMessageA(nullptr, WM_NULL, 0, 0);
+  }
+
+  void ProcessEvents() override {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return;
+      }
+      DispatchOne(msg);
+    }
+  }
+
+  TModalResult ShowMessageBox(const MessageBoxRequest& request) override {
+    const UINT flags = ButtonsOf(request.buttons) | IconOf(request.icon) | DefaultOf(request) | MB_APPLMODAL;
+    const bool hasCancel = (flags & 0xF) == MB_OKCANCEL || (flags & 0xF) == MB_YESNOCANCEL ||
+                           (flags & 0xF) == MB_RETRYCANCEL;
+    g_escapeId = hasCancel ? 0 : IdOf(request.escapeButton);
+    g_escapeHook = SetWindowsHookExA(WH_MSGFILTER, EscapeHook, nullptr, GetCurrentThreadId());
+    const int id = MessageBoxA(OwnerWindow(), request.text.c_str(), request.title.c_str(), flags);
+    if (g_escapeHook) UnhookWindowsHookEx(g_escapeHook);
+    g_escapeHook = nullptr;
+    g_escapeId = 0;
+    return ResultOf(id);
+  }
+
+  TBitmap DecodeImage(std::string_view bytes) override { return DecodePicture(bytes); }
+
+  void Post(std::function<void()> action) { poster_.Post(std::move(action)); }
+
+ private:
+  Poster poster_;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+bool PumpOneMessage() {
+  MSG msg;
+  const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+  if (got <= 0) {
+    if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // for the loops outside this one
+    return false;
+  }
+  DispatchOne(msg);
+  return true;
+}
+
+void DispatchForTest(MSG& msg) { DispatchOne(msg); }
+
+void PostToLoop(std::function<void()> action) {
+  static_cast<Win32ApplicationPeer&>(Application().Peer()).Post(std::move(action));
+}
+
+}  // namespace gui::win32
+
+namespace gui {
+
+std::unique_ptr<TApplication> MakeApplication() {
+  return std::make_unique<TApplication>(
+      [](TApplication&) -> std::unique_ptr<ApplicationPeer> { return std::make_unique<win32::Win32ApplicationPeer>(); });
+}
+
+}  // namespace gui

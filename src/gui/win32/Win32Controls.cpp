@@ -1,0 +1,355 @@
+// The standard controls on the system's own classes: BUTTON (push buttons
+// drawn by the peer, so that a glyph sits beside the caption as on a
+// TBitBtn; check boxes; radio buttons), EDIT (single-line and memo),
+// STATIC, LISTBOX and COMBOBOX.
+#include <string>
+
+#include "gui/Buttons.h"
+#include "gui/Forms.h"
+#include "gui/win32/Win32Peer.h"
+#include "gui/win32/Win32Support.h"
+
+namespace gui::win32 {
+
+namespace {
+
+// --- push buttons and bitmap buttons ---
+
+class ButtonPeer : public Win32Peer {
+ public:
+  explicit ButtonPeer(TButton& button) : Win32Peer(button) {
+    CreateChild("BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0, true);
+  }
+
+  TButton& Button() const { return static_cast<TButton&>(Control()); }
+
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override {
+    switch (msg) {
+      // The dialog manager presses the button that calls itself the
+      // default one on Enter: the focused button does.
+      case WM_GETDLGCODE: return DLGC_BUTTON | (HasFocus() ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+      // An owner-drawn button keeps its style; the frame is the peer's.
+      case BM_SETSTYLE: return 0;
+      // The dialog manager clicks a button by its access key: as the VCL
+      // does, the button acts without taking the focus.
+      case BM_CLICK:
+        if (IsWindowEnabled(Handle()) && IsWindowVisible(Handle())) UserClicked(Control());
+        return 0;
+      default: break;
+    }
+    return Win32Peer::WindowProc(msg, wp, lp, handled);
+  }
+
+  void Command(WORD code) override {
+    if (code == BN_CLICKED) UserClicked(Control());
+  }
+
+  void SetDefaultLook(bool on) override {
+    if (on == defaultLook_) return;
+    defaultLook_ = on;
+    InvalidateRect(Handle(), nullptr, FALSE);
+  }
+
+  void SyncState() override { InvalidateRect(Handle(), nullptr, FALSE); }
+
+  void DrawItem(const DRAWITEMSTRUCT& item) override;
+
+ private:
+  bool defaultLook_ = false;
+};
+
+// The VCL's TBitBtn layout: glyph left of the caption, 4 pixels apart,
+// the pair centred; pressed, both move one pixel down and right.
+void ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  RECT r = item.rcItem;
+  const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+  const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+  if (defaultLook_) {
+    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    InflateRect(&r, -1, -1);
+  }
+  DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED | DFCS_FLAT : 0));
+  if (pressed) FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+
+  const auto* bitBtn = dynamic_cast<const TBitBtn*>(&Button());
+  const TBitmap empty;
+  const TBitmap& glyph = bitBtn ? bitBtn->Glyph() : empty;
+  const int count = bitBtn ? bitBtn->NumGlyphs() : 1;
+  const int glyphW = glyph.Empty() ? 0 : glyph.Width() / count, glyphH = glyph.Height();
+  HFONT font = FontOf(Control().Font());
+  const std::string& caption = Control().Caption();
+  const SIZE text = TextExtent(dc, font, caption);
+  const int spacing = (glyphW > 0 && !caption.empty()) ? 4 : 0;
+  const int shift = pressed ? 1 : 0;
+  const int totalW = glyphW + spacing + text.cx;
+  const int x = item.rcItem.left + (item.rcItem.right - item.rcItem.left - totalW) / 2 + shift;
+  const int midY = (item.rcItem.top + item.rcItem.bottom) / 2 + shift;
+  if (glyphW > 0) {
+    const int index = disabled && count >= 2 ? 1 : 0;
+    DrawGlyph(dc, x, midY - glyphH / 2, glyph, index, count, GetSysColor(COLOR_BTNFACE), disabled && count < 2);
+  }
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  RECT tr{x + glyphW + spacing, midY - text.cy / 2, x + totalW, midY - text.cy / 2 + text.cy};
+  if (disabled) {
+    OffsetRect(&tr, 1, 1);
+    SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE | DT_NOCLIP);
+    OffsetRect(&tr, -1, -1);
+    SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+  } else {
+    SetTextColor(dc, ColorRefOf(Control().Font().Color));
+  }
+  DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE | DT_NOCLIP);
+  SelectObject(dc, oldFont);
+  if (item.itemState & ODS_FOCUS) {
+    RECT focus = r;
+    InflateRect(&focus, -3, -3);
+    DrawFocusRect(dc, &focus);
+  }
+}
+
+// --- check boxes and radio buttons: the layer holds the state ---
+
+class CheckPeer : public Win32Peer {
+ public:
+  CheckPeer(TControl& control, DWORD kind) : Win32Peer(control) { CreateChild("BUTTON", kind | WS_TABSTOP, 0, true); }
+
+  void Command(WORD code) override {
+    if (code == BN_CLICKED) UserClicked(Control());
+  }
+
+  void SyncState() override {
+    const bool checked = Control().WidgetKind() == ControlKind::CheckBox
+                             ? static_cast<TCheckBox&>(Control()).Checked()
+                             : static_cast<TRadioButton&>(Control()).Checked();
+    SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    // Only the chosen radio button of a group is a Tab stop.
+    if (Control().WidgetKind() == ControlKind::RadioButton) SetStyleBits(WS_TABSTOP, checked);
+  }
+
+  HBRUSH CtlColor(HDC dc) override {
+    SetTextColor(dc, ColorRefOf(Control().Font().Color));
+    SetBkColor(dc, ColorRefOf(Control().Color()));
+    return BrushOf(Control().Color());
+  }
+};
+
+// --- edits ---
+
+class EditPeer : public Win32Peer {
+ public:
+  explicit EditPeer(TEdit& edit) : Win32Peer(edit) {
+    CreateChild("EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, true);
+  }
+
+  TEdit& Edit() const { return static_cast<TEdit&>(Control()); }
+
+  void Command(WORD code) override {
+    if (code == EN_CHANGE && !syncing_) UserEditedText(Edit(), WindowText());
+  }
+
+  void SyncText() override {
+    if (WindowText() != Edit().Text()) SetWindowTextFromControl(Edit().Text());
+  }
+  void SyncState() override { SendMessageA(Handle(), EM_SETREADONLY, Edit().ReadOnly(), 0); }
+
+  int SelStart() const override {
+    DWORD start = 0, end = 0;
+    SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(start);
+  }
+  int SelLength() const override {
+    DWORD start = 0, end = 0;
+    SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(end - start);
+  }
+  void SetSelection(int start, int length) override {
+    SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+  }
+
+};
+
+// A memo keeps Enter and Esc from the dialog manager: Enter is a line
+// break while it wants returns and nothing otherwise, Esc is nothing; Tab
+// moves on as from any control.
+class MemoPeer : public Win32Peer {
+ public:
+  explicit MemoPeer(TMemo& memo) : Win32Peer(memo) {
+    CreateChild("EDIT", ES_MULTILINE | WS_TABSTOP, 0, true);
+  }
+
+  TMemo& Memo() const { return static_cast<TMemo&>(Control()); }
+
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override {
+    switch (msg) {
+      case WM_GETDLGCODE: {
+        LRESULT code = CallDefault(msg, wp, lp);
+        const auto* m = reinterpret_cast<const MSG*>(lp);
+        if (m && m->message == WM_KEYDOWN && m->wParam == VK_TAB) code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
+        return code;
+      }
+      case WM_KEYDOWN:
+        if (KeptKey(wp)) return 0;
+        if (wp == 'A' && (GetKeyState(VK_CONTROL) & 0x8000)) {
+          SendMessageA(Handle(), EM_SETSEL, 0, -1);
+          return 0;
+        }
+        break;
+      case WM_CHAR:
+        if (wp == '\r' || wp == 0x1B || wp == 0x01) {
+          if (!(wp == '\r' && WantsReturn())) return 0;
+        }
+        break;
+      default: break;
+    }
+    return Win32Peer::WindowProc(msg, wp, lp, handled);
+  }
+
+  void Command(WORD code) override {
+    if (code == EN_CHANGE && !syncing_) UserEditedMemo(Memo(), WindowText());
+  }
+
+  void SyncText() override {}
+
+  void SyncState() override {
+    const TMemo& memo = Memo();
+    std::string text;
+    for (int i = 0; i < memo.Lines().Count(); ++i) {
+      if (i) text += "\r\n";
+      text += memo.Lines()[i];
+    }
+    DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP | WS_CHILD | WS_CLIPSIBLINGS;
+    style |= memo.Alignment() == taCenter ? ES_CENTER : memo.Alignment() == taRightJustify ? ES_RIGHT : ES_LEFT;
+    if (!memo.WordWrap()) style |= ES_AUTOHSCROLL;
+    if (memo.ScrollBars() == ssVertical || memo.ScrollBars() == ssBoth) style |= WS_VSCROLL;
+    if (memo.ScrollBars() == ssHorizontal || memo.ScrollBars() == ssBoth) style |= WS_HSCROLL;
+    if (WantsReturn()) style |= ES_WANTRETURN;
+    ApplyStyle(style);
+    if (WindowText() != text) SetWindowTextA(Handle(), text.c_str());
+    SendMessageA(Handle(), EM_SETREADONLY, memo.ReadOnly(), 0);
+  }
+
+  int TopLine() const override { return static_cast<int>(SendMessageA(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0)); }
+
+ private:
+  bool WantsReturn() const { return Memo().WantReturns() && !Memo().ReadOnly(); }
+  bool KeptKey(WPARAM vk) const { return vk == VK_ESCAPE || (vk == VK_RETURN && !WantsReturn()); }
+
+  // Alignment, wrapping and scroll bars are fixed when an edit is made:
+  // a change of them makes the window anew in the same place.
+  void ApplyStyle(DWORD style) {
+    const DWORD keep = WS_VISIBLE | WS_DISABLED | WS_GROUP | ES_READONLY;
+    const auto current = static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE));
+    if ((current & ~keep) == style) return;
+    const auto ex = static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE));
+    Recreate("EDIT", style | (current & keep), ex);
+  }
+};
+
+// --- labels ---
+
+class LabelPeer : public Win32Peer {
+ public:
+  explicit LabelPeer(TLabel& label) : Win32Peer(label) { CreateChild("STATIC", SS_LEFT, 0, true); }
+  TLabel& Label() const { return static_cast<TLabel&>(Control()); }
+
+  void SyncState() override {
+    const TAlignment a = Label().Alignment();
+    SetStyleBits(SS_CENTER | SS_RIGHT, false);
+    if (a == taCenter) SetStyleBits(SS_CENTER, true);
+    if (a == taRightJustify) SetStyleBits(SS_RIGHT, true);
+    // A caption without a control to focus shows its "&" as they are.
+    SetStyleBits(SS_NOPREFIX, Label().FocusControl() == nullptr);
+    InvalidateRect(Handle(), nullptr, TRUE);
+  }
+
+  HBRUSH CtlColor(HDC dc) override {
+    SetTextColor(dc, ColorRefOf(Control().Font().Color));
+    if (Label().Transparent()) {
+      SetBkMode(dc, TRANSPARENT);
+      return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    }
+    SetBkColor(dc, ColorRefOf(Control().Color()));
+    return BrushOf(Control().Color());
+  }
+};
+
+// --- lists ---
+
+void FillList(HWND hwnd, const TStrings& items, UINT reset, UINT add, UINT count, UINT get) {
+  bool same = static_cast<int>(SendMessageA(hwnd, count, 0, 0)) == items.Count();
+  for (int i = 0; same && i < items.Count(); ++i) {
+    char buffer[1024] = {};
+    const LRESULT n = SendMessageA(hwnd, get, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+    same = n >= 0 && items[i] == std::string(buffer, static_cast<std::size_t>(n));
+  }
+  if (same) return;
+  SendMessageA(hwnd, reset, 0, 0);
+  for (const std::string& item : items.Lines()) SendMessageA(hwnd, add, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+class ListBoxPeer : public Win32Peer {
+ public:
+  explicit ListBoxPeer(TListBox& list) : Win32Peer(list) {
+    CreateChild("LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, true);
+  }
+  TListBox& List() const { return static_cast<TListBox&>(Control()); }
+
+  void Command(WORD code) override {
+    if (syncing_) return;
+    if (code == LBN_SELCHANGE) UserSelected(List(), static_cast<int>(SendMessageA(Handle(), LB_GETCURSEL, 0, 0)));
+    if (code == LBN_DBLCLK) UserDoubleClicked(List());
+  }
+
+  void SyncState() override {
+    FillList(Handle(), List().Items(), LB_RESETCONTENT, LB_ADDSTRING, LB_GETCOUNT, LB_GETTEXT);
+    SendMessageA(Handle(), LB_SETCURSEL, static_cast<WPARAM>(List().ItemIndex()), 0);
+  }
+};
+
+// The height the layer gives a combo box is its closed height; the
+// window is as tall as the open list.
+class ComboBoxPeer : public Win32Peer {
+ public:
+  explicit ComboBoxPeer(TComboBox& combo) : Win32Peer(combo) {
+    CreateChild("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, true);
+  }
+  TComboBox& Combo() const { return static_cast<TComboBox&>(Control()); }
+
+  void Command(WORD code) override {
+    if (code == CBN_SELCHANGE && !syncing_) {
+      UserPicked(Combo(), static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0)));
+    }
+  }
+
+  void SyncBounds() override {
+    const TRect r = Control().BoundsRect();
+    SetWindowPos(Handle(), nullptr, r.Left, r.Top, r.Width(), r.Height() + 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  void SyncState() override {
+    FillList(Handle(), Combo().Items(), CB_RESETCONTENT, CB_ADDSTRING, CB_GETCOUNT, CB_GETLBTEXT);
+    SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(Combo().ItemIndex()), 0);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeStandardPeer(TControl& control) {
+  switch (control.WidgetKind()) {
+    case ControlKind::Button:
+    case ControlKind::BitBtn: return std::make_unique<ButtonPeer>(static_cast<TButton&>(control));
+    case ControlKind::Edit: return std::make_unique<EditPeer>(static_cast<TEdit&>(control));
+    case ControlKind::Memo: return std::make_unique<MemoPeer>(static_cast<TMemo&>(control));
+    case ControlKind::Label: return std::make_unique<LabelPeer>(static_cast<TLabel&>(control));
+    case ControlKind::CheckBox: return std::make_unique<CheckPeer>(control, BS_CHECKBOX);
+    case ControlKind::RadioButton: return std::make_unique<CheckPeer>(control, BS_AUTORADIOBUTTON);
+    case ControlKind::ListBox: return std::make_unique<ListBoxPeer>(static_cast<TListBox&>(control));
+    case ControlKind::ComboBox: return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
+    default: return nullptr;
+  }
+}
+
+}  // namespace gui::win32

@@ -1,0 +1,235 @@
+// The controls the system has no class for, drawn as the VCL draws them:
+// the group box (etched frame, caption in its top line) and the panel
+// (bevels) as containers of their own class, the picture and the gauge.
+#include <algorithm>
+#include <string>
+
+#include "gui/ExtCtrls.h"
+#include "gui/Gauges.h"
+#include "gui/StdCtrls.h"
+#include "gui/win32/Win32Peer.h"
+#include "gui/win32/Win32Support.h"
+
+namespace gui::win32 {
+
+namespace {
+
+class PaintScope {
+ public:
+  explicit PaintScope(HWND hwnd) : hwnd_(hwnd) { dc_ = BeginPaint(hwnd, &ps_); }
+  ~PaintScope() { EndPaint(hwnd_, &ps_); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  HDC Dc() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  PAINTSTRUCT ps_{};
+  HDC dc_;
+};
+
+void Line(HDC dc, TColor color, int x1, int y1, int x2, int y2, int x3, int y3) {
+  HPEN pen = CreatePen(PS_SOLID, 1, ColorRefOf(color));
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, x1, y1, nullptr);
+  LineTo(dc, x2, y2);
+  LineTo(dc, x3, y3);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+// The VCL's Frame3D: `width` rings, top and left in one colour, bottom and
+// right in the other; shrinks `r` by the rings drawn.
+void Frame3D(HDC dc, RECT& r, TColor top, TColor bottom, int width) {
+  --r.bottom;
+  --r.right;
+  for (; width > 0; --width) {
+    Line(dc, top, r.left, r.bottom, r.left, r.top, r.right, r.top);
+    Line(dc, bottom, r.right, r.top, r.right, r.bottom, r.left - 1, r.bottom);
+    InflateRect(&r, -1, -1);
+  }
+  ++r.bottom;
+  ++r.right;
+}
+
+class DrawnPeer : public Win32Peer {
+ public:
+  DrawnPeer(TControl& control, bool container) : Win32Peer(control) {
+    if (container) {
+      CreateChild(kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, false);
+    } else {
+      CreateChild(kDrawnClass, 0, 0, false);
+    }
+  }
+
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override {
+    switch (msg) {
+      case WM_ERASEBKGND: return 1;  // Paint covers every pixel
+      case WM_PAINT: {
+        ++paints_;
+        PaintScope scope(Handle());
+        RECT r;
+        GetClientRect(Handle(), &r);
+        Paint(scope.Dc(), r);
+        return 0;
+      }
+      case WM_LBUTTONUP: {
+        RECT r;
+        GetClientRect(Handle(), &r);
+        const POINT p{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+        if (PtInRect(&r, p)) UserClicked(Control());
+        return 0;
+      }
+      default: break;
+    }
+    return Win32Peer::WindowProc(msg, wp, lp, handled);
+  }
+
+  void SyncText() override { InvalidateRect(Handle(), nullptr, FALSE); }
+  void SyncState() override { InvalidateRect(Handle(), nullptr, FALSE); }
+  void SyncFont() override { InvalidateRect(Handle(), nullptr, FALSE); }
+
+ protected:
+  virtual void Paint(HDC dc, RECT r) = 0;
+};
+
+class GroupBoxPeer : public DrawnPeer {
+ public:
+  explicit GroupBoxPeer(TGroupBox& box) : DrawnPeer(box, true) {}
+
+  // The dialog manager finds a group box's access key in its window text
+  // and treats it as a static's (the focus goes into the box).
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override {
+    if (msg == WM_GETDLGCODE) return DLGC_STATIC;
+    return DrawnPeer::WindowProc(msg, wp, lp, handled);
+  }
+  void SyncText() override {
+    SetWindowTextFromControl(Control().Caption());
+    InvalidateRect(Handle(), nullptr, FALSE);
+  }
+
+ protected:
+  void Paint(HDC dc, RECT client) override {
+    FillRect(dc, &client, BrushOf(Control().Color()));
+    HGDIOBJ oldFont = SelectObject(dc, FontOf(Control().Font()));
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    const int h = tm.tmHeight;
+    RECT r{client.left, h / 2 - 1, client.right, client.bottom};
+    ++r.left;
+    ++r.top;
+    FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    OffsetRect(&r, -1, -1);
+    FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+    const std::string& text = Control().Caption();
+    if (!text.empty()) {
+      RECT t{8, 0, 0, h};
+      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE | DT_CALCRECT);
+      SetBkMode(dc, OPAQUE);
+      SetBkColor(dc, ColorRefOf(Control().Color()));
+      SetTextColor(dc, ColorRefOf(Control().Font().Color));
+      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE);
+    }
+    SelectObject(dc, oldFont);
+  }
+};
+
+class PanelPeer : public DrawnPeer {
+ public:
+  explicit PanelPeer(TPanel& panel) : DrawnPeer(panel, true) {}
+  const TPanel& Panel() const { return static_cast<const TPanel&>(Control()); }
+
+ protected:
+  static TColor TopOf(TPanelBevel bevel) { return bevel == bvLowered ? clBtnShadow : clBtnHighlight; }
+  static TColor BottomOf(TPanelBevel bevel) { return bevel == bvLowered ? clBtnHighlight : clBtnShadow; }
+
+  void Paint(HDC dc, RECT r) override {
+    const TPanel& panel = Panel();
+    if (panel.BevelOuter() != bvNone) {
+      Frame3D(dc, r, TopOf(panel.BevelOuter()), BottomOf(panel.BevelOuter()), panel.BevelWidth());
+    }
+    if (panel.BevelInner() != bvNone) {
+      Frame3D(dc, r, TopOf(panel.BevelInner()), BottomOf(panel.BevelInner()), panel.BevelWidth());
+    }
+    // Bevels wider than the panel leave nothing inside (the main window's
+    // one-pixel Panel1); GDI would fill a turned-over rectangle.
+    if (r.right > r.left && r.bottom > r.top) FillRect(dc, &r, BrushOf(Control().Color()));
+    const std::string& text = Control().Caption();
+    if (text.empty()) return;
+    HGDIOBJ oldFont = SelectObject(dc, FontOf(Control().Font()));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ColorRefOf(Control().Font().Color));
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    SelectObject(dc, oldFont);
+  }
+};
+
+class ImagePeer : public DrawnPeer {
+ public:
+  explicit ImagePeer(TImage& image) : DrawnPeer(image, false) {}
+
+ protected:
+  void Paint(HDC dc, RECT r) override {
+    const auto& image = static_cast<const TImage&>(Control());
+    FillRect(dc, &r, BrushOf(Control().Color()));
+    const TBitmap& picture = image.Picture();
+    if (picture.Empty()) return;
+    int x = 0, y = 0;
+    if (image.Center()) {
+      x = (r.right - picture.Width()) / 2;
+      y = (r.bottom - picture.Height()) / 2;
+    }
+    DrawPicture(dc, x, y, picture);
+  }
+};
+
+// Drawn into a memory bitmap first, so that the many repaints of a run
+// show no flicker.
+class GaugePeer : public DrawnPeer {
+ public:
+  explicit GaugePeer(TGauge& gauge) : DrawnPeer(gauge, false) {}
+
+ protected:
+  void Paint(HDC target, RECT r) override {
+    const auto& gauge = static_cast<const TGauge&>(Control());
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, std::max(1L, r.right), std::max(1L, r.bottom));
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    RECT inner = r;
+    if (gauge.BorderStyle() == gbsSingle) {
+      FrameRect(dc, &inner, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      InflateRect(&inner, -1, -1);
+    }
+    const int done = (inner.right - inner.left) * gauge.PercentDone() / 100;
+    RECT fore{inner.left, inner.top, inner.left + done, inner.bottom};
+    RECT back{inner.left + done, inner.top, inner.right, inner.bottom};
+    FillRect(dc, &fore, BrushOf(gauge.ForeColor()));
+    FillRect(dc, &back, BrushOf(gauge.BackColor()));
+    if (gauge.ShowText()) {
+      const std::string text = gauge.PercentText();
+      HGDIOBJ oldFont = SelectObject(dc, FontOf(Control().Font()));
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, ColorRefOf(Control().Font().Color));
+      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inner, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+      SelectObject(dc, oldFont);
+    }
+    BitBlt(target, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeDrawnPeer(TControl& control) {
+  switch (control.WidgetKind()) {
+    case ControlKind::GroupBox: return std::make_unique<GroupBoxPeer>(static_cast<TGroupBox&>(control));
+    case ControlKind::Panel: return std::make_unique<PanelPeer>(static_cast<TPanel&>(control));
+    case ControlKind::Image: return std::make_unique<ImagePeer>(static_cast<TImage&>(control));
+    case ControlKind::Gauge: return std::make_unique<GaugePeer>(static_cast<TGauge&>(control));
+    default: return nullptr;
+  }
+}
+
+}  // namespace gui::win32

@@ -1,0 +1,363 @@
+// Forms as top-level windows of the class TForm: client sizes at 96 dpi,
+// the border styles of the VCL, the close box handed to the layer, the
+// dialog manager's questions (DM_GETDEFID, WM_NEXTDLGCTL, IDCANCEL)
+// answered from the layer's buttons, and modal showings that disable the
+// program's other windows, as the VCL's ShowModal does.
+#include <algorithm>
+#include <vector>
+
+#include "gui/Buttons.h"
+#include "gui/Forms.h"
+#include "gui/Keyboard.h"
+#include "gui/win32/Win32Peer.h"
+#include "gui/win32/Win32Support.h"
+
+namespace gui::win32 {
+
+namespace {
+
+struct FrameStyle {
+  DWORD style;
+  DWORD exStyle;
+};
+
+FrameStyle FrameOf(const TForm& form) {
+  const TBorderIcons icons = form.BorderIcons();
+  DWORD style = WS_CLIPCHILDREN;
+  DWORD ex = WS_EX_CONTROLPARENT;
+  switch (form.BorderStyle()) {
+    case bsNone: return {style | WS_POPUP, ex};
+    case bsToolWindow: return {style | WS_POPUP | WS_CAPTION | WS_SYSMENU, ex | WS_EX_TOOLWINDOW};
+    case bsSizeToolWin:
+      return {style | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, ex | WS_EX_TOOLWINDOW};
+    case bsDialog: style |= WS_POPUP | WS_CAPTION; ex |= WS_EX_DLGMODALFRAME; break;
+    case bsSingle: style |= WS_OVERLAPPED | WS_CAPTION; break;
+    case bsSizeable: style |= WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
+  }
+  if (icons & biSystemMenu) style |= WS_SYSMENU;
+  if (form.BorderStyle() != bsDialog) {
+    if (icons & biMinimize) style |= WS_MINIMIZEBOX;
+    if (icons & biMaximize) style |= WS_MAXIMIZEBOX;
+  }
+  return {style, ex};
+}
+
+BOOL CALLBACK CollectEnabled(HWND hwnd, LPARAM lp) {
+  auto* list = reinterpret_cast<std::vector<HWND>*>(lp);
+  if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) list->push_back(hwnd);
+  return TRUE;
+}
+
+class FormPeer : public Win32Peer {
+ public:
+  explicit FormPeer(TForm& form) : Win32Peer(form) {
+    RegisterWindowClasses();
+    const FrameStyle frame = FrameOf(form);
+    HWND hwnd = CreateWindowExA(frame.exStyle, kFormClass, "", frame.style, CW_USEDEFAULT, CW_USEDEFAULT,
+                                320, 240, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    Adopt(hwnd, false);
+  }
+
+  TForm& Form() const { return static_cast<TForm&>(Control()); }
+
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override {
+    switch (msg) {
+      case WM_CLOSE: UserClosed(Form()); return 0;
+      case WM_ERASEBKGND: {
+        RECT r;
+        GetClientRect(Handle(), &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, BrushOf(Form().Color()));
+        return 1;
+      }
+      case DM_GETDEFID: {
+        TButton* button = RoleButton(Form(), true);
+        if (!button || !button->Peer()) return 0;
+        const HWND h = static_cast<Win32Peer*>(button->Peer())->Handle();
+        return MAKELRESULT(GetDlgCtrlID(h), DC_HASDEFID);
+      }
+      case DM_SETDEFID: return TRUE;  // the layer's Default property decides
+      case WM_NEXTDLGCTL: NextControl(wp, lp); return 0;
+      case WM_COMMAND:
+        if (lp == 0 || !PeerOf(reinterpret_cast<HWND>(lp))) {
+          CommandWithoutControl(LOWORD(wp));
+          return 0;
+        }
+        break;
+      case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE && RestoreFocus()) return 0;
+        break;
+      case WM_SETFOCUS:
+        RestoreFocus();
+        return 0;
+      default: break;
+    }
+    return Win32Peer::WindowProc(msg, wp, lp, handled);
+  }
+
+  void SyncBounds() override {
+    const TRect r = Control().BoundsRect();
+    RECT outer{r.Left, r.Top, r.Right, r.Bottom};
+    AdjustWindowRectEx(&outer, Style(), FALSE, ExStyle());
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    // A form the user or the centring moved stays where it is until the
+    // layer itself names another place.
+    if (placed_ && r.Left == applied_.Left && r.Top == applied_.Top) flags |= SWP_NOMOVE;
+    SetWindowPos(Handle(), nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                 flags);
+    applied_ = r;
+    placed_ = true;
+  }
+
+  void SyncState() override {
+    const FrameStyle frame = FrameOf(Form());
+    const bool visible = IsWindowVisible(Handle());
+    SetWindowLongPtrA(Handle(), GWL_STYLE, static_cast<LONG_PTR>(frame.style | (visible ? WS_VISIBLE : 0)));
+    SetWindowLongPtrA(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(frame.exStyle));
+    const TRect r = Control().BoundsRect();
+    RECT outer{0, 0, r.Width(), r.Height()};
+    AdjustWindowRectEx(&outer, frame.style, FALSE, frame.exStyle);
+    SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+
+  void SyncVisible() override {
+    if (!Control().Visible()) {
+      // The owner takes input again before the dialog goes, so that the
+      // system hands the activation back to it and not to another program.
+      EnableOthers();
+      ShowWindow(Handle(), SW_HIDE);
+      if (owner_) SetActiveWindow(owner_);
+      return;
+    }
+    ArrangeTabOrder(Form());
+    ShowWindow(Handle(), SW_SHOW);
+    SetForegroundWindow(Handle());
+  }
+
+  void SyncColors() override { InvalidateRect(Handle(), nullptr, TRUE); }
+
+  TPoint ScreenPosition() const override {
+    POINT p{0, 0};
+    ClientToScreen(Handle(), &p);
+    return {p.x, p.y};
+  }
+
+  void CenterOnScreen() override {
+    RECT outer, work;
+    GetWindowRect(Handle(), &outer);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const int w = outer.right - outer.left, h = outer.bottom - outer.top;
+    const int x = work.left + (work.right - work.left - w) / 2;
+    const int y = work.top + (work.bottom - work.top - h) / 2;
+    SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // A modal form is owned by the window that was active, so that it stays
+  // above it, and every other window of the program takes no input.
+  void SetModal(bool modal) override {
+    if (!modal) {
+      EnableOthers();
+      return;
+    }
+    HWND active = GetActiveWindow();
+    owner_ = (active && active != Handle()) ? active : nullptr;
+    SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
+    disabled_.clear();
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabled, reinterpret_cast<LPARAM>(&disabled_));
+    disabled_.erase(std::remove(disabled_.begin(), disabled_.end(), Handle()), disabled_.end());
+    for (HWND hwnd : disabled_) EnableWindow(hwnd, FALSE);
+  }
+
+  void RunModalLoop() override;
+  void EndModalLoop() override {
+    ended_ = true;
+    PostMessageA(Handle(), WM_NULL, 0, 0);
+  }
+
+  void SetIcon(const TBitmap& icon) override;
+
+ private:
+  DWORD Style() const { return static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)); }
+  DWORD ExStyle() const { return static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)); }
+
+  void EnableOthers() {
+    for (HWND hwnd : disabled_) EnableWindow(hwnd, TRUE);
+    disabled_.clear();
+  }
+
+  bool RestoreFocus() {
+    TWinControl* target = Form().ActiveControl();
+    if (!target || !target->CanFocus() || !target->Peer()) return false;
+    ::SetFocus(static_cast<Win32Peer*>(target->Peer())->Handle());
+    return true;
+  }
+
+  // Esc arrives as IDCANCEL: the cancel button, when one may act. Enter
+  // without a default button arrives as IDOK and does nothing.
+  void CommandWithoutControl(WORD id) {
+    if (id != IDCANCEL) return;
+    if (TButton* button = RoleButton(Form(), false)) {
+      Application().Guard([button] { button->Click(); });
+    }
+  }
+
+  void NextControl(WPARAM wp, LPARAM lp);
+  TWinControl* AccessKeyTarget(Win32Peer* peer);
+
+  HWND owner_ = nullptr;
+  std::vector<HWND> disabled_;
+  bool ended_ = false;
+  bool skipNext_ = false;
+  bool placed_ = false;
+  TRect applied_;
+  HICON icon_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeFormPeer(TForm& form) { return std::make_unique<FormPeer>(form); }
+
+}  // namespace gui::win32
+
+namespace gui::win32 {
+
+namespace {
+
+void CollectControls(const TWinControl& parent, std::vector<TControl*>& out) {
+  for (TControl* child : parent.Controls()) {
+    out.push_back(child);
+    if (auto* win = dynamic_cast<TWinControl*>(child)) CollectControls(*win, out);
+  }
+}
+
+HWND HandleOf(const TControl* control) {
+  return control && control->Peer() ? static_cast<Win32Peer*>(control->Peer())->Handle() : nullptr;
+}
+
+void SetStyle(HWND hwnd, DWORD bits, bool on) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE));
+  const DWORD next = on ? (style | bits) : (style & ~bits);
+  if (next != style) SetWindowLongPtrA(hwnd, GWL_STYLE, static_cast<LONG_PTR>(next));
+}
+
+}  // namespace
+
+TButton* RoleButton(TForm& form, bool wantDefault) {
+  std::vector<TControl*> all;
+  CollectControls(form, all);
+  for (TControl* c : all) {
+    if (!IsPushButton(*c)) continue;
+    auto* button = static_cast<TButton*>(c);
+    if ((wantDefault ? button->Default() : button->Cancel()) && button->CanFocus()) return button;
+  }
+  return nullptr;
+}
+
+void UpdateDefaultButton(TForm& form) {
+  std::vector<TControl*> all;
+  CollectControls(form, all);
+  TControl* target = nullptr;
+  for (TControl* c : all) {
+    if (IsPushButton(*c) && c->Peer() && c->Peer()->HasFocus()) target = c;
+  }
+  if (!target) target = RoleButton(form, true);
+  for (TControl* c : all) {
+    if (IsPushButton(*c) && c->Peer()) static_cast<Win32Peer*>(c->Peer())->SetDefaultLook(c == target);
+  }
+}
+
+void ArrangeTabOrder(TWinControl& container) {
+  HWND after = HWND_TOP;
+  bool inRadioRun = false;
+  for (TWinControl* child : container.TabList()) {
+    HWND hwnd = HandleOf(child);
+    if (!hwnd) continue;
+    SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    after = hwnd;
+    const bool radio = child->WidgetKind() == ControlKind::RadioButton;
+    SetStyle(hwnd, WS_GROUP, !radio || !inRadioRun);
+    inRadioRun = radio;
+    SetStyle(hwnd, WS_TABSTOP, child->TabStop());
+    ArrangeTabOrder(*child);
+  }
+}
+
+void FormPeer::RunModalLoop() {
+  ended_ = false;
+  while (!ended_ && PumpOneMessage()) {
+  }
+}
+
+// The dialog manager asks for a control by handle (an access key on a
+// label: its FocusControl, and the step after it is left out) or for the
+// next or previous Tab stop.
+void FormPeer::NextControl(WPARAM wp, LPARAM lp) {
+  if (LOWORD(lp)) {
+    Win32Peer* peer = PeerOf(reinterpret_cast<HWND>(wp));
+    if (TWinControl* target = AccessKeyTarget(peer)) {
+      skipNext_ = true;
+      if (target->CanFocus()) Application().Guard([target] { target->SetFocus(); });
+      return;
+    }
+    if (peer && peer->Control().WidgetKind() == ControlKind::Label) {
+      skipNext_ = true;
+      return;
+    }
+    ::SetFocus(reinterpret_cast<HWND>(wp));
+    return;
+  }
+  if (skipNext_) {
+    skipNext_ = false;
+    return;
+  }
+  if (HWND next = GetNextDlgTabItem(Handle(), GetFocus(), wp != 0)) ::SetFocus(next);
+}
+
+// Where an access key on a label or a group box leads: the label's
+// FocusControl, the first Tab stop inside the group box.
+TWinControl* FormPeer::AccessKeyTarget(Win32Peer* peer) {
+  if (!peer) return nullptr;
+  TControl& control = peer->Control();
+  if (control.WidgetKind() == ControlKind::Label) return static_cast<TLabel&>(control).FocusControl();
+  if (control.WidgetKind() != ControlKind::GroupBox) return nullptr;
+  auto& box = static_cast<TWinControl&>(control);
+  TWinControl* next = NextTabStop(Form(), &box, true);
+  for (TControl* c = next; c; c = c->Parent()) {
+    if (c == &box) return next;
+  }
+  return nullptr;
+}
+
+void FormPeer::SetIcon(const TBitmap& icon) {
+  if (icon.Empty()) return;
+  BITMAPV5HEADER header{};
+  header.bV5Size = sizeof(header);
+  header.bV5Width = icon.Width();
+  header.bV5Height = -icon.Height();
+  header.bV5Planes = 1;
+  header.bV5BitCount = 32;
+  header.bV5Compression = BI_BITFIELDS;
+  header.bV5RedMask = 0x00FF0000;
+  header.bV5GreenMask = 0x0000FF00;
+  header.bV5BlueMask = 0x000000FF;
+  header.bV5AlphaMask = 0xFF000000;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
+                                   nullptr, 0);
+  ReleaseDC(nullptr, screen);
+  if (!color) return;
+  std::copy(icon.Pixels().begin(), icon.Pixels().end(), static_cast<std::uint32_t*>(bits));
+  HBITMAP mask = CreateBitmap(icon.Width(), icon.Height(), 1, 1, nullptr);
+  ICONINFO info{TRUE, 0, 0, mask, color};
+  HICON made = CreateIconIndirect(&info);
+  DeleteObject(mask);
+  DeleteObject(color);
+  if (!made) return;
+  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made));
+  if (icon_) DestroyIcon(icon_);
+  icon_ = made;
+}
+
+}  // namespace gui::win32

@@ -1,0 +1,252 @@
+// What every peer does: make its window, keep position, text, state, font
+// and colours in step, and route the messages of its window and the
+// notifications of its children. No exception leaves a window procedure:
+// the system's code between here and the message loop cannot pass one on.
+#include "gui/win32/Win32Peer.h"
+
+#include <exception>
+
+#include "gui/Forms.h"
+#include "gui/win32/Win32Support.h"
+
+namespace gui::win32 {
+
+namespace {
+
+// Control ids start above the dialog manager's IDOK .. IDHELP, so that
+// its WM_COMMAND for Enter and Esc is never taken for a control's.
+int NextControlId() {
+  static int next = 100;
+  return next++;
+}
+
+void Report(std::exception_ptr error) {
+  try {
+    Application().HandleException(error);
+  } catch (...) {
+    OutputDebugStringA("Setup: an error occurred while an error was being shown\n");
+  }
+}
+
+}  // namespace
+
+Win32Peer* PeerOf(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  return reinterpret_cast<Win32Peer*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+HWND ParentHandle(const TControl& control) {
+  if (!control.Parent() || !control.Parent()->Peer()) return nullptr;
+  return static_cast<Win32Peer*>(control.Parent()->Peer())->Handle();
+}
+
+LRESULT CALLBACK PeerWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Win32Peer* peer = PeerOf(hwnd);
+  if (!peer) return DefWindowProcA(hwnd, msg, wp, lp);
+  try {
+    return peer->Dispatch(msg, wp, lp);
+  } catch (...) {
+    Report(std::current_exception());
+    return 0;
+  }
+}
+
+void RegisterWindowClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = PeerWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.style = CS_DBLCLKS;
+  wc.lpszClassName = kFormClass;
+  wc.hIcon = LoadIconA(wc.hInstance, "MAINICON");
+  RegisterClassA(&wc);
+  wc.hIcon = nullptr;
+  wc.lpszClassName = kContainerClass;
+  RegisterClassA(&wc);
+  // Drawn controls repaint whole when resized.
+  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  wc.lpszClassName = kDrawnClass;
+  RegisterClassA(&wc);
+}
+
+Win32Peer::~Win32Peer() {
+  if (!hwnd_) return;
+  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+  if (original_) SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+  DestroyWindow(hwnd_);
+}
+
+void Win32Peer::CreateChild(const char* className, DWORD style, DWORD exStyle, bool subclass) {
+  RegisterWindowClasses();
+  const TRect r = Control().BoundsRect();
+  HWND hwnd = CreateWindowExA(exStyle, className, "", style | WS_CHILD | WS_CLIPSIBLINGS, r.Left, r.Top,
+                              r.Width(), r.Height(), ParentHandle(Control()),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
+                              GetModuleHandleA(nullptr), nullptr);
+  Adopt(hwnd, subclass);
+}
+
+void Win32Peer::Adopt(HWND hwnd, bool subclass) {
+  hwnd_ = hwnd;
+  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  if (subclass) {
+    original_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PeerWindowProc)));
+  }
+}
+
+void Win32Peer::Recreate(const char* className, DWORD style, DWORD exStyle) {
+  HWND old = hwnd_;
+  HWND above = GetWindow(old, GW_HWNDPREV);
+  const bool subclass = original_ != nullptr;
+  const bool focused = GetFocus() == old;
+  SetWindowLongPtrA(old, GWLP_USERDATA, 0);
+  if (original_) SetWindowLongPtrA(old, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+  original_ = nullptr;
+  const TRect r = Control().BoundsRect();
+  HWND hwnd = CreateWindowExA(exStyle, className, "", style, r.Left, r.Top, r.Width(), r.Height(), GetParent(old),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(old))),
+                              GetModuleHandleA(nullptr), nullptr);
+  DestroyWindow(old);
+  Adopt(hwnd, subclass);
+  SetWindowPos(hwnd, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(Control().Font())), FALSE);
+  if (focused) ::SetFocus(hwnd);
+}
+
+LRESULT Win32Peer::CallDefault(UINT msg, WPARAM wp, LPARAM lp) {
+  if (original_) return CallWindowProcA(original_, hwnd_, msg, wp, lp);
+  return DefWindowProcA(hwnd_, msg, wp, lp);
+}
+
+LRESULT Win32Peer::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+  bool handled = true;
+  const LRESULT result = WindowProc(msg, wp, lp, handled);
+  return handled ? result : CallDefault(msg, wp, lp);
+}
+
+LRESULT Win32Peer::WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
+  switch (msg) {
+    case WM_COMMAND:
+      if (Win32Peer* child = PeerOf(reinterpret_cast<HWND>(lp)); child && child != this) {
+        child->Command(HIWORD(wp));
+        return 0;
+      }
+      break;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+      if (Win32Peer* child = PeerOf(item->hwndItem)) {
+        child->DrawItem(*item);
+        return TRUE;
+      }
+      break;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+      if (Win32Peer* child = PeerOf(reinterpret_cast<HWND>(lp))) {
+        if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
+      }
+      break;
+    case WM_SETFOCUS:
+      if (TWinControl* win = WinControl(); win && win->WidgetKind() != ControlKind::Form) {
+        FocusArrived(*win);
+        if (TForm* form = win->OwnerForm()) UpdateDefaultButton(*form);
+      }
+      break;
+    case WM_PAINT:
+      ++paints_;
+      break;
+    default: break;
+  }
+  handled = false;
+  return 0;
+}
+
+HBRUSH Win32Peer::CtlColor(HDC dc) {
+  SetTextColor(dc, ColorRefOf(Control().Font().Color));
+  SetBkColor(dc, ColorRefOf(Control().Color()));
+  return BrushOf(Control().Color());
+}
+
+void Win32Peer::Sync(Aspect aspect) {
+  if (!hwnd_) return;
+  syncing_ = true;
+  switch (aspect) {
+    case Aspect::Bounds: SyncBounds(); break;
+    case Aspect::Text: SyncText(); break;
+    case Aspect::Enabled: SyncEnabled(); break;
+    case Aspect::Visible: SyncVisible(); break;
+    case Aspect::Font: SyncFont(); break;
+    case Aspect::Color: SyncColors(); break;
+    case Aspect::State: SyncState(); break;
+  }
+  syncing_ = false;
+}
+
+void Win32Peer::SyncBounds() {
+  const TRect r = Control().BoundsRect();
+  SetWindowPos(hwnd_, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Peer::SyncText() { SetWindowTextFromControl(Control().Caption()); }
+
+void Win32Peer::SetWindowTextFromControl(const std::string& text) { SetWindowTextA(hwnd_, text.c_str()); }
+
+std::string Win32Peer::WindowText() const {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd_)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd_, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void Win32Peer::SyncEnabled() {
+  EnableWindow(hwnd_, Control().Enabled());
+  if (TForm* form = Control().OwnerForm()) UpdateDefaultButton(*form);
+}
+
+void Win32Peer::SyncVisible() {
+  ShowWindow(hwnd_, Control().Visible() ? SW_SHOWNA : SW_HIDE);
+  if (TForm* form = Control().OwnerForm()) UpdateDefaultButton(*form);
+}
+
+void Win32Peer::SyncFont() {
+  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(Control().Font())), TRUE);
+  SyncColors();
+}
+
+void Win32Peer::SetStyleBits(DWORD bits, bool on) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
+  const DWORD next = on ? (style | bits) : (style & ~bits);
+  if (next != style) SetWindowLongPtrA(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(next));
+}
+
+// Painted and on the screen before this returns: the installation holds
+// the thread, and no WM_PAINT would be handled until it ends.
+void Win32Peer::Repaint() {
+  if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void Win32Peer::SetFocus() {
+  if (hwnd_) ::SetFocus(hwnd_);
+}
+
+}  // namespace gui::win32
+
+namespace gui::win32 {
+
+std::unique_ptr<ControlPeer> MakeControlPeer(TControl& control) {
+  switch (control.WidgetKind()) {
+    case ControlKind::Form: return MakeFormPeer(static_cast<TForm&>(control));
+    case ControlKind::GroupBox:
+    case ControlKind::Panel:
+    case ControlKind::Image:
+    case ControlKind::Gauge: return MakeDrawnPeer(control);
+    default: return MakeStandardPeer(control);
+  }
+}
+
+}  // namespace gui::win32

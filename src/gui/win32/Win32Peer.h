@@ -1,0 +1,130 @@
+// The Win32 peers: one native window per control. Standard controls are the
+// system's own classes, subclassed so that focus, keys and colours reach the
+// peer; containers, forms and the controls the layer draws are windows of
+// the backend's own classes. A peer keeps the window in step with its
+// control and hands the user's doings back to the layer.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "gui/Peer.h"
+#include "platform/win32/WindowsSupport.h"
+
+namespace gui::win32 {
+
+class Win32Peer : public ControlPeer {
+ public:
+  explicit Win32Peer(TControl& control) : ControlPeer(control) {}
+  ~Win32Peer() override;
+
+  HWND Handle() const { return hwnd_; }
+
+  void Sync(Aspect aspect) override;
+  void Repaint() override;
+  bool HasFocus() const override { return hwnd_ && GetFocus() == hwnd_; }
+  void SetFocus() override;
+  // How often the window has been painted since it was made.
+  int PaintCount() const { return paints_; }
+
+  // The windowed control behind this peer, or null for a graphic one.
+  TWinControl* WinControl() const { return dynamic_cast<TWinControl*>(&Control()); }
+
+  // Messages of the window itself; `handled` false passes them on to the
+  // class's own procedure.
+  virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled);
+  // Notifications a child sends its parent, routed to the child's peer.
+  virtual void Command(WORD /*code*/) {}
+  virtual void DrawItem(const DRAWITEMSTRUCT& /*item*/) {}
+  // Colours of a system control (WM_CTLCOLORxxx); null for the default.
+  virtual HBRUSH CtlColor(HDC dc);
+  // Push buttons: drawn with the frame of the button Enter presses.
+  virtual void SetDefaultLook(bool /*on*/) {}
+
+  // The default procedure: the subclassed control's, or DefWindowProc.
+  LRESULT CallDefault(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+
+ protected:
+  // Makes the window as a child of the parent's window; `subclass` for a
+  // system class whose procedure the peer wraps.
+  void CreateChild(const char* className, DWORD style, DWORD exStyle, bool subclass);
+  void Adopt(HWND hwnd, bool subclass);
+  // Makes the window anew in the same place, with styles that the class
+  // fixes at creation (an edit's alignment, wrapping and scroll bars).
+  void Recreate(const char* className, DWORD style, DWORD exStyle);
+
+  virtual void SyncBounds();
+  virtual void SyncText();
+  virtual void SyncEnabled();
+  virtual void SyncVisible();
+  virtual void SyncFont();
+  virtual void SyncColors() { InvalidateRect(hwnd_, nullptr, TRUE); }
+  virtual void SyncState() {}
+
+  void SetStyleBits(DWORD bits, bool on);
+  void SetWindowTextFromControl(const std::string& text);
+  std::string WindowText() const;
+
+  // Handing the user's doings to the layer.
+  using ControlPeer::FocusArrived;
+  using ControlPeer::UserClicked;
+  using ControlPeer::UserClosed;
+  using ControlPeer::UserDoubleClicked;
+  using ControlPeer::UserEditedMemo;
+  using ControlPeer::UserEditedText;
+  using ControlPeer::UserPicked;
+  using ControlPeer::UserSelected;
+
+  bool syncing_ = false;  // a change made by the layer, not by the user
+  int paints_ = 0;
+
+ private:
+  HWND hwnd_ = nullptr;
+  WNDPROC original_ = nullptr;
+};
+
+// The peer of a window of this backend, or null.
+Win32Peer* PeerOf(HWND hwnd);
+// The window of a control's parent (null for a form).
+HWND ParentHandle(const TControl& control);
+
+// Window classes of the backend, registered once.
+inline constexpr const char* kFormClass = "TForm";
+inline constexpr const char* kContainerClass = "TTovraContainer";
+inline constexpr const char* kDrawnClass = "TTovraDrawn";
+void RegisterWindowClasses();
+
+// The procedure of every window of the backend's classes and of every
+// subclassed system control.
+LRESULT CALLBACK PeerWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// The peer of a control, made for the application peer.
+std::unique_ptr<ControlPeer> MakeControlPeer(TControl& control);
+// The peers' makers, one per group of controls.
+std::unique_ptr<ControlPeer> MakeFormPeer(TForm& form);
+std::unique_ptr<ControlPeer> MakeStandardPeer(TControl& control);
+std::unique_ptr<ControlPeer> MakeDrawnPeer(TControl& control);
+
+// Puts the windowed children in the layer's Tab order (z-order is the
+// dialog manager's Tab order), with WS_TABSTOP and WS_GROUP as the layer's
+// tab stops and radio groups say.
+void ArrangeTabOrder(TWinControl& container);
+// Waits for one message and dispatches it, dialog keys first; false once
+// the loop should end (WM_QUIT).
+bool PumpOneMessage();
+// Dispatches a message as the loop does (dialog keys first); for tests.
+void DispatchForTest(MSG& msg);
+// Runs `action` from the message loop, under the error display.
+void PostToLoop(std::function<void()> action);
+// JPEG, PNG or BMP through the system's imaging component (WIC). Throws
+// base::Exception when the bytes are no picture it knows.
+TBitmap DecodePicture(std::string_view bytes);
+
+// Pushes the default-button frame to the button that Enter would press now:
+// the focused button, else the form's default button.
+void UpdateDefaultButton(TForm& form);
+// The button of the form that has the role (Default or Cancel) and may act.
+TButton* RoleButton(TForm& form, bool wantDefault);
+
+}  // namespace gui::win32

@@ -1,0 +1,105 @@
+// GDI objects by value: one brush per colour and one font per description,
+// made on first use and kept until the program ends (a handful at most).
+#include "gui/win32/Win32Support.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace gui::win32 {
+
+COLORREF ColorRefOf(TColor color) {
+  if (color & clSystemColor) return GetSysColor(static_cast<int>(color & 0xFFu));
+  return static_cast<COLORREF>(color & 0xFFFFFFu);
+}
+
+HBRUSH BrushOf(TColor color) {
+  static std::map<COLORREF, HBRUSH> brushes;
+  const COLORREF rgb = ColorRefOf(color);
+  auto [it, made] = brushes.try_emplace(rgb, nullptr);
+  if (made) it->second = CreateSolidBrush(rgb);
+  return it->second;
+}
+
+HFONT FontOf(const TFont& font) {
+  using Key = std::tuple<std::string, int, TFontStyles, int>;
+  static std::map<Key, HFONT> fonts;
+  const Key key{font.Name, font.Height, font.Style, font.Charset};
+  auto [it, made] = fonts.try_emplace(key, nullptr);
+  if (!made) return it->second;
+  // A negative height asks for the character height, as the VCL's Height
+  // does. The pitch lets the font mapper pick a fixed-pitch face where
+  // Courier New itself is missing (Wine's own fonts have none).
+  const bool fixed = font.Name == "Courier New" || font.Name == "Courier";
+  it->second = CreateFontA(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL,
+                           (font.Style & fsItalic) != 0, (font.Style & fsUnderline) != 0,
+                           (font.Style & fsStrikeOut) != 0, static_cast<BYTE>(font.Charset),
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           fixed ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS, font.Name.c_str());
+  return it->second;
+}
+
+namespace {
+
+void Blit(HDC dc, int x, int y, int width, int height, const std::uint32_t* pixels) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // rows top to bottom
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  // 0xAARRGGBB in memory is B, G, R, A: a 32-bit DIB's own order.
+  SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                    static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS);
+}
+
+std::uint32_t Pixel32(COLORREF c) {
+  return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+         (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+}  // namespace
+
+void DrawPicture(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count) {
+  if (bitmap.Empty() || count < 1) return;
+  const int width = bitmap.Width() / count;
+  std::vector<std::uint32_t> part(static_cast<std::size_t>(width) * bitmap.Height());
+  for (int row = 0; row < bitmap.Height(); ++row) {
+    for (int col = 0; col < width; ++col) {
+      part[static_cast<std::size_t>(row * width + col)] = bitmap.Pixel(index * width + col, row);
+    }
+  }
+  Blit(dc, x, y, width, bitmap.Height(), part.data());
+}
+
+// The VCL draws a glyph with the colour of its bottom-left pixel left out,
+// and a disabled one without a picture of its own as a grey outline.
+void DrawGlyph(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count, COLORREF background,
+               bool disabled) {
+  if (bitmap.Empty() || count < 1) return;
+  const int width = bitmap.Width() / count;
+  const std::uint32_t transparent = bitmap.Pixel(0, bitmap.Height() - 1) | 0xFF000000u;
+  const std::uint32_t back = Pixel32(background);
+  const std::uint32_t grey = Pixel32(GetSysColor(COLOR_BTNSHADOW));
+  std::vector<std::uint32_t> part(static_cast<std::size_t>(width) * bitmap.Height());
+  for (int row = 0; row < bitmap.Height(); ++row) {
+    for (int col = 0; col < width; ++col) {
+      const std::uint32_t p = bitmap.Pixel(index * width + col, row) | 0xFF000000u;
+      std::uint32_t out = p == transparent ? back : p;
+      if (disabled && p != transparent) out = grey;
+      part[static_cast<std::size_t>(row * width + col)] = out;
+    }
+  }
+  Blit(dc, x, y, width, bitmap.Height(), part.data());
+}
+
+SIZE TextExtent(HDC dc, HFONT font, const std::string& text) {
+  RECT r{0, 0, 0, 0};
+  HGDIOBJ old = SelectObject(dc, font);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace gui::win32

@@ -1,0 +1,27 @@
+// Conversions between the layer's values and GDI's: colours by the system
+// colour indexes, fonts and brushes made once and kept, pictures drawn
+// from the layer's 0xAARRGGBB pixels.
+#pragma once
+#include <string>
+
+#include "gui/Graphics.h"
+#include "platform/win32/WindowsSupport.h"
+
+namespace gui::win32 {
+
+// A system colour (0x80000000 | COLOR_xxx) through GetSysColor; others as they are.
+COLORREF ColorRefOf(TColor color);
+// Kept for the program's life; never to be deleted by the caller.
+HBRUSH BrushOf(TColor color);
+HFONT FontOf(const TFont& font);
+
+// The picture (or one of `count` side-by-side pictures) at x, y; pixels of
+// the colour `transparent` show `background` instead.
+void DrawPicture(HDC dc, int x, int y, const TBitmap& bitmap, int index = 0, int count = 1);
+void DrawGlyph(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count, COLORREF background,
+               bool disabled);
+
+// The size of a caption drawn in a font, access marks left out.
+SIZE TextExtent(HDC dc, HFONT font, const std::string& text);
+
+}  // namespace gui::win32

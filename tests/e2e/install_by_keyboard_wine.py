@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Installs the edition with the built Setup.exe under Wine and Xvfb, by
+keyboard alone, in a Wine prefix made afresh inside the given work folder,
+and checks what lands on the prefix's disk, in its registry (wine reg query)
+and in the shortcuts (lnkinfo). The keys are the Linux test's; only the
+machine differs.
+
+    install_by_keyboard_wine.py --setup Setup.exe --arch x64|x86 --payload DIR
+        --list FILE.LST --case success|readonly --work DIR [--screenshots DIR]
+
+Exit status 77 (skipped) when this machine cannot run the program's code.
+"""
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import install_by_keyboard as e2e  # noqa: E402  the display, the keys, the payload
+
+Failure = e2e.Failure
+LOADERS = {"x64": "/usr/lib/wine/wine64", "x86": "/usr/lib/wine/wine"}
+WINE64 = LOADERS["x64"]
+TARGET = "c:\\Program Files\\Tovra\\VANTIRA"
+SKIPPED = 77
+
+
+def skip_reason(arch):
+    if not os.access(WINE64, os.X_OK):
+        return f"no 64-bit Wine loader at {WINE64} (Debian package wine64)"
+    if arch == "x86":
+        probe = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "probe-32bit.sh")
+        done = subprocess.run([probe, LOADERS["x86"]], capture_output=True, text=True)
+        if done.returncode != 0:
+            return done.stdout.strip() or "this machine cannot run 32-bit Windows programs"
+    return None
+
+
+CLASSIC_COLOURS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "classic-colours.reg")
+
+
+def make_prefix(env, prefix):
+    """A fresh prefix; the menu builder and the .NET and Gecko installers
+    off; the classic colour scheme, which the Linux build draws with, so
+    that the pictures compare."""
+    shutil.rmtree(prefix, ignore_errors=True)
+    os.makedirs(prefix)
+    env.update(WINEPREFIX=prefix, WINEDEBUG="-all",
+               WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d")
+    e2e.run([WINE64, "wineboot", "-i"], env, timeout=300)
+    wine_server_wait(env)
+    e2e.run([WINE64, "regedit", "/S", "Z:" + os.path.abspath(CLASSIC_COLOURS)], env)
+    wine_server_wait(env)
+
+
+def wine_server(env, flag):
+    """-w waits until the prefix's programs have ended, -k ends them."""
+    server = "/usr/lib/wine/wineserver"
+    if not os.access(server, os.X_OK):
+        server = "/usr/lib/wine/wineserver64"
+    subprocess.run([server, flag], env=env, timeout=300, capture_output=True)
+
+
+def wine_server_wait(env):
+    wine_server(env, "-w")
+
+
+def unix_path(env, windows_path):
+    return e2e.run([WINE64, "winepath", "-u", windows_path], env).strip()
+
+
+def shell_folder(env, name):
+    out = e2e.run([WINE64, "reg", "query",
+                   "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                   "/v", name], env)
+    for line in out.splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) == 3 and parts[0].lower() == name.lower():
+            return parts[2]
+    raise Failure(f"no shell folder {name!r} in the registry:\n{out}")
+
+
+def check_registry(env):
+    out = e2e.run([WINE64, "reg", "query", "HKCU\\SOFTWARE\\Borland\\Locales",
+                   "/v", TARGET + "\\ruvodO.exe"], env, check=False)
+    want = ["c:\\Program Files\\Tovra\\VANTIRA\\ruvodO.exe", "REG_SZ", "DLL"]
+    if not any(line.strip().split("    ") == want for line in out.splitlines()):
+        raise Failure(f"the locale value is not in the registry:\n{out}")
+
+
+def window_rect(env, window):
+    """Where the window's X window is on the screen and its size. xwininfo,
+    not xdotool, gives the place: xdotool's is off by the frame."""
+    fields = {}
+    for line in e2e.run(["xwininfo", "-id", window], env).splitlines():
+        key, _, value = line.strip().partition(":")
+        fields[key] = value.strip()
+    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+            int(fields["Width"]), int(fields["Height"]))
+
+
+def shoot(env, window, shots, name, size):
+    """The window's client area as a PNG, grabbed from the X server. A
+    window the window manager frames is its client area in X; a tool
+    window Wine frames itself, and its X window holds Wine's border on
+    three sides and the caption on top, which are cut off here."""
+    if not shots:
+        return
+    time.sleep(0.5)  # the last paint reaches the X server
+    x, y, w, h = window_rect(env, window)
+    want_w, want_h = size
+    border = (w - want_w) // 2
+    left, top = x + border, y + h - want_h - border
+    if border < 0 or top < y:
+        raise Failure(f"{name}: the window is {w} x {h}, smaller than its client area {want_w} x {want_h}")
+    code = ("import sys; from PIL import ImageGrab; "
+            "ImageGrab.grab(bbox=tuple(map(int, sys.argv[2:6])), xdisplay=sys.argv[1]).save(sys.argv[6])")
+    e2e.run(["/usr/bin/python3", "-c", code, env["DISPLAY"], str(left), str(top), str(left + want_w),
+             str(top + want_h), os.path.join(shots, name)], env)
+
+
+def start(env, loader, setup):
+    return subprocess.Popen([loader, setup], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def finish(program):
+    status = program.wait(timeout=e2e.WAIT)
+    if status != 0:
+        raise Failure(f"the wizard ended with {status}")
+
+
+def accept_licence(env, shots):
+    licence = e2e.find_window(env, "Licence agreement")
+    shoot(env, licence, shots, "licence-dialog.png", (476, 468))
+    e2e.keys(env, licence, "Tab", "Tab", "Left", "Return")
+    e2e.wait_gone(env, licence)
+
+
+def case_success(env, loader, setup, payload, shots):
+    program = start(env, loader, setup)
+    try:
+        main = e2e.find_window(env, "Setup")
+        shoot(env, main, shots, "main-window.png", (555, 316))
+        e2e.keys(env, main, "Return")           # "Next" holds the focus
+        accept_licence(env, shots)
+        shortcuts = e2e.find_window(env, "Shorcut", timeout=120)
+        shoot(env, shortcuts, shots, "shortcut-dialog.png", (221, 88))
+        e2e.keys(env, shortcuts, "Return")      # "Yes", both boxes checked
+        e2e.wait_gone(env, shortcuts)
+        e2e.keys(env, main, "Return")           # "OK" is the one way left
+        finish(program)
+    finally:
+        if program.poll() is None:
+            program.kill()
+    wine_server_wait(env)
+    e2e.check_installed({"target": unix_path(env, TARGET)}, payload)
+    check_registry(env)
+    desktop = unix_path(env, shell_folder(env, "Desktop"))
+    programs = unix_path(env, shell_folder(env, "Programs"))
+    e2e.check_link(os.path.join(desktop, "RuvodO.lnk"), env)
+    e2e.check_link(os.path.join(programs, "Tovra", "RuvodO.lnk"), env)
+
+
+class Skipped(Exception):
+    pass
+
+
+def make_read_only(path):
+    """Wine shows a file without write bits as read-only, but as root it
+    writes to it all the same, where Windows refuses even administrators.
+    The immutable flag makes the refusal bind root too."""
+    os.chmod(path, 0o444)
+    if os.geteuid() == 0:
+        done = subprocess.run(["chattr", "+i", path], capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Skipped(f"root writes read-only files under Wine, and chattr +i failed: {done.stderr.strip()}")
+
+
+def case_readonly(env, loader, setup, payload, shots):
+    target = unix_path(env, TARGET)
+    os.makedirs(target)
+    blocked = os.path.join(target, "file.lst")
+    with open(blocked, "wb") as f:
+        f.write(b"an earlier edition's list")
+    make_read_only(blocked)
+    try:
+        run_readonly(env, loader, setup, blocked)
+    finally:
+        subprocess.run(["chattr", "-i", blocked], capture_output=True)
+
+
+def run_readonly(env, loader, setup, blocked):
+    program = start(env, loader, setup)
+    try:
+        main = e2e.find_window(env, "Setup")
+        e2e.keys(env, main, "Return")
+        accept_licence(env, None)
+        time.sleep(2)
+        text = e2e.memo_text(env, main)
+        lines = [line for line in text.splitlines() if line.strip()]
+        want = ["Copy files to target folder...", "Errors encountered during copying.", "Setup failed."]
+        if lines != want:
+            raise Failure(f"text area reads {lines!r}, want {want!r}")
+        # As on Linux: Enter on the text area starts nothing, and only
+        # "Exit" and the text area are left to Tab through.
+        e2e.keys(env, main, "Return", "shift+Tab", "Tab", "Tab", "Return")
+        finish(program)
+    finally:
+        if program.poll() is None:
+            program.kill()
+    with open(blocked, "rb") as f:
+        if f.read() != b"an earlier edition's list":
+            raise Failure("the read-only file was changed")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--setup", required=True)
+    parser.add_argument("--arch", choices=sorted(LOADERS), required=True)
+    parser.add_argument("--payload", required=True)
+    parser.add_argument("--list", required=True, help="the file list the program carries")
+    parser.add_argument("--case", choices=["success", "readonly"], required=True)
+    parser.add_argument("--work", required=True, help="a folder for the prefix and the home folder")
+    parser.add_argument("--screenshots", help="where the success case writes its pictures")
+    args = parser.parse_args()
+    reason = skip_reason(args.arch)
+    if reason:
+        print(f"SKIPPED: {reason}")
+        return SKIPPED
+    work = os.path.abspath(args.work)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(os.path.join(work, "home"))
+    xvfb = wm = None
+    env = None
+    try:
+        xvfb, wm, env = e2e.start_display(work)
+        env["HOME"] = os.path.join(work, "home")
+        make_prefix(env, os.path.join(work, "prefix"))
+        if args.screenshots:
+            os.makedirs(args.screenshots, exist_ok=True)
+        payload = e2e.payload_files(args.payload, args.list)
+        case = {"success": case_success, "readonly": case_readonly}[args.case]
+        case(env, LOADERS[args.arch], os.path.abspath(args.setup), payload, args.screenshots)
+        print(f"e2e wine {args.arch} {args.case}: passed")
+        return 0
+    except Skipped as reason:
+        print(f"SKIPPED: {reason}")
+        return SKIPPED
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        print(f"e2e wine {args.arch} {args.case}: FAILED: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        if env:
+            wine_server(env, "-k")
+        for proc in (wm, xvfb):
+            if proc:
+                proc.send_signal(signal.SIGTERM)
+                proc.wait(timeout=10)
+        subprocess.run(["chmod", "-R", "u+w", work])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
