@@ -1,5 +1,5 @@
 // The gauge: range, colours and the text it draws; the setter rules are
-// base::GaugeRange's, the painting the backend's.
+// base::RangedGauge's, the painting the backend's.
 #include "gui/Gauges.h"
 
 #include "gui/Peer.h"
@@ -9,18 +9,6 @@ namespace gui {
 TGauge::TGauge(TWinControl* parent) : TGraphicControl(parent, ControlKind::Gauge, clBtnFace, true) {
   SetBounds(0, 0, 100, 100);
   CreatePeer();
-}
-
-void TGauge::SetProgress(int value) {
-  if (range_.SetProgress(value)) Repaint();
-}
-
-void TGauge::SetMaxValue(int value) {
-  if (range_.SetMaxValue(value)) Repaint();
-}
-
-void TGauge::SetMinValue(int value) {
-  if (range_.SetMinValue(value)) Repaint();
 }
 
 void TGauge::SetForeColor(TColor color) {

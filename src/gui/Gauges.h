@@ -14,20 +14,12 @@ enum TGaugeBorderStyle { gbsNone, gbsSingle };
 
 // A horizontal bar: the done part in ForeColor, the rest in BackColor,
 // the whole percentage and "%" centred in the gauge's font.
-class TGauge : public TGraphicControl {
+// MinValue, MaxValue, Progress and their setters follow the VCL's rules
+// (base::RangedGauge): Progress is clamped and repaints only when the whole
+// percentage changes; a MaxValue below MinValue throws base::Exception.
+class TGauge : public TGraphicControl, public base::RangedGauge<TGauge> {
  public:
   explicit TGauge(TWinControl* parent);
-
-  int MinValue() const { return range_.MinValue(); }
-  int MaxValue() const { return range_.MaxValue(); }
-  int Progress() const { return range_.Progress(); }
-  int PercentDone() const { return range_.PercentDone(); }
-  // The VCL's rules (base::GaugeRange): Progress is clamped and repaints
-  // only when the whole percentage changes; a MaxValue below MinValue (or
-  // MinValue above MaxValue) throws base::Exception.
-  void SetProgress(int value);
-  void SetMaxValue(int value);
-  void SetMinValue(int value);
 
   TColor ForeColor() const { return foreColor_; }
   void SetForeColor(TColor color);
@@ -43,7 +35,6 @@ class TGauge : public TGraphicControl {
   std::string PercentText() const;
 
  private:
-  base::GaugeRange range_;
   TColor foreColor_ = clBlack;
   TColor backColor_ = clWhite;
   bool showText_ = true;

@@ -1,18 +1,9 @@
-// The engine's gauge: the range's rules, then a repaint where they ask for one.
+// The engine's gauge: its rules are base::RangedGauge's; here is only the
+// class's one out-of-line member, which anchors its virtual table.
 #include "tools/Gauge.h"
 
 namespace tools {
 
-void Gauge::SetProgress(int value) {
-  if (range_.SetProgress(value)) Repaint();
-}
-
-void Gauge::SetMaxValue(int value) {
-  if (range_.SetMaxValue(value)) Repaint();
-}
-
-void Gauge::SetMinValue(int value) {
-  if (range_.SetMinValue(value)) Repaint();
-}
+Gauge::~Gauge() = default;
 
 }  // namespace tools
