@@ -48,7 +48,8 @@ ScratchFolder::~ScratchFolder() {
 }
 
 void ViewStore::Add(const std::string& name, const void* data, std::size_t size) {
-  views_[platform::FoldCase(name)] = platform::ResourceView{static_cast<const unsigned char*>(data), size};
+  views_[platform::FoldCase(name)] =
+      platform::ResourceView{static_cast<const unsigned char*>(data), size};
 }
 
 std::optional<platform::ResourceView> ViewStore::Find(std::string_view name) const {
@@ -71,7 +72,8 @@ MappedFile::MappedFile(const fs::path& file) {
 
 MappedFile::~MappedFile() { munmap(const_cast<unsigned char*>(data_), size_); }
 
-platform::Host MakeBenchHost(const fs::path& scratch, std::unique_ptr<platform::ResourceStore> store) {
+platform::Host MakeBenchHost(const fs::path& scratch,
+                             std::unique_ptr<platform::ResourceStore> store) {
   const fs::path root = scratch / "machine";
   platform::posix::PrepareMachineRoot(root);
   return platform::posix::MakeHost(root, std::move(store));
@@ -110,7 +112,8 @@ void EmptyFolderAndSync(const fs::path& folder) {
   sync();
 }
 
-bool TimeCp(benchmark::State& state, const std::vector<std::string>& sources, const fs::path& folder) {
+bool TimeCp(benchmark::State& state, const std::vector<std::string>& sources,
+            const fs::path& folder) {
   std::vector<std::string> command = {"cp"};
   command.insert(command.end(), sources.begin(), sources.end());
   command.push_back(folder.string());
@@ -152,7 +155,8 @@ MedianReporter::MedianReporter()
 
 void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const auto& run : runs) {
-    if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+        !run.error_occurred) {
       medians_[run.run_name.str()] =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
@@ -177,7 +181,7 @@ bool StartBenchmarks(int argc, char** argv) {
 
 bool RunPass(MedianReporter& reporter, const std::string& filter) {
   const std::size_t ran = filter.empty() ? benchmark::RunSpecifiedBenchmarks(&reporter)
-                                       : benchmark::RunSpecifiedBenchmarks(&reporter, filter);
+                                         : benchmark::RunSpecifiedBenchmarks(&reporter, filter);
   return ran > 0;
 }
 

@@ -69,7 +69,8 @@ class CountingGauge : public tools::Gauge {
 };
 
 // The port's host on a fresh machine root inside `scratch`, using `store`.
-platform::Host MakeBenchHost(const fs::path& scratch, std::unique_ptr<platform::ResourceStore> store);
+platform::Host MakeBenchHost(const fs::path& scratch,
+                             std::unique_ptr<platform::ResourceStore> store);
 
 // The host folder a Windows path of that machine root names.
 fs::path HostPathOf(const fs::path& scratch, const std::string& windowsPath);
@@ -92,7 +93,8 @@ void EmptyFolderAndSync(const fs::path& folder);
 // The timed loop of a cp benchmark: cp of `sources` into `folder`, which is
 // emptied and synced before each run. False (the state skipped with an
 // error) when cp failed.
-bool TimeCp(benchmark::State& state, const std::vector<std::string>& sources, const fs::path& folder);
+bool TimeCp(benchmark::State& state, const std::vector<std::string>& sources,
+            const fs::path& folder);
 
 // getrusage's peak resident set size of this process, in MiB.
 double PeakRssMiB();

@@ -6,11 +6,11 @@
 //
 // Each round starts both, in an order drawn at random, and ends each one
 // once its window is up. Prints the medians and their ratio.
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>

@@ -61,8 +61,13 @@ void BM_UnpackWithGauge(benchmark::State& state) {
 }
 
 BENCHMARK(BM_UnpackWithGauge)
-    ->Arg(10)->Arg(1000)->Arg(65535)
-    ->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(65535)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

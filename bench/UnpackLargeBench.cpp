@@ -177,7 +177,8 @@ void BM_Cp(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * setup->payloadBytes));
 }
 
-#define TIMED(fn) BENCHMARK(fn)->Iterations(1)->Repetitions(7)->UseRealTime()->Unit(benchmark::kMillisecond)
+#define TIMED(fn) \
+  BENCHMARK(fn)->Iterations(1)->Repetitions(7)->UseRealTime()->Unit(benchmark::kMillisecond)
 TIMED(BM_Unpack);
 TIMED(BM_UnpackMapped);
 TIMED(BM_Cp);
@@ -211,6 +212,7 @@ int main(int argc, char** argv) {
   std::printf("from file mappings: unpack %.0f MiB/s, cp %.0f MiB/s, ratio %.3f\n", mib / mapped,
               mib / cpAgain, cpAgain / mapped);
   bool met = bench::Target("1 GiB from memory, throughput of cp's", cp / ours, ">=", 0.9);
-  met = bench::Target("1 GiB from memory, peak RSS in MiB", peakWhileUnpacking, "<", mib + 64) && met;
+  met =
+      bench::Target("1 GiB from memory, peak RSS in MiB", peakWhileUnpacking, "<", mib + 64) && met;
   return met ? 0 : 1;
 }

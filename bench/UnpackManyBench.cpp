@@ -129,7 +129,8 @@ void BM_TarOverwrite(benchmark::State& state) {
   }
 }
 
-#define TIMED(fn) BENCHMARK(fn)->Iterations(1)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond)
+#define TIMED(fn) \
+  BENCHMARK(fn)->Iterations(1)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond)
 TIMED(BM_UnpackFresh);
 TIMED(BM_TarFresh);
 TIMED(BM_UnpackOverwrite);

@@ -48,7 +48,7 @@ struct OwnSetup {
     tools::LoadResourceLines(host, "file_lst", lines);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
       const path file = lines[i] == "file.lst" ? path(TOVRA_BENCH_FILE_LIST)
-                                                : path(TOVRA_BENCH_PAYLOAD_DIR) / lines[i];
+                                               : path(TOVRA_BENCH_PAYLOAD_DIR) / lines[i];
       sources.push_back(file.string());
       payloadMiB += static_cast<double>(bench::fs::file_size(file)) / kMiB;
     }
@@ -95,7 +95,8 @@ void BM_Cp(benchmark::State& state) {
   if (!bench::TimeCp(state, setup->sources, setup->cpTarget)) failed = true;
 }
 
-#define TIMED(fn) BENCHMARK(fn)->Iterations(1)->Repetitions(7)->UseRealTime()->Unit(benchmark::kMillisecond)
+#define TIMED(fn) \
+  BENCHMARK(fn)->Iterations(1)->Repetitions(7)->UseRealTime()->Unit(benchmark::kMillisecond)
 TIMED(BM_UnpackOwnFile);
 TIMED(BM_UnpackOwnPages);
 TIMED(BM_Cp);

@@ -28,8 +28,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
   RECT r{0, 0, 555, 316};
   AdjustWindowRect(&r, style, FALSE);
-  HWND hwnd = CreateWindowExA(0, wc.lpszClassName, "Bare", style, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
-                              r.bottom - r.top, nullptr, nullptr, instance, nullptr);
+  HWND hwnd =
+      CreateWindowExA(0, wc.lpszClassName, "Bare", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                      r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
   ShowWindow(hwnd, show);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -29,8 +29,15 @@ inline constexpr TShiftState ssCtrl = 1u << 2;
 // virtual keys. A letter or digit is its upper-case ASCII code (KeyOf('a')
 // is Key{'A'}).
 enum class Key : int {
-  Tab = 0x09, Return = 0x0D, Escape = 0x1B, Space = 0x20,
-  Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, F4 = 0x73
+  Tab = 0x09,
+  Return = 0x0D,
+  Escape = 0x1B,
+  Space = 0x20,
+  Left = 0x25,
+  Up = 0x26,
+  Right = 0x27,
+  Down = 0x28,
+  F4 = 0x73
 };
 
 constexpr Key KeyOf(char c) { return Key{(c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c}; }

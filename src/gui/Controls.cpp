@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "base/Exception.h"
 #include "gui/Forms.h"
 #include "gui/Peer.h"
-#include "base/Exception.h"
 
 namespace gui {
 
@@ -17,7 +17,8 @@ TControl::TControl(TWinControl* parent, ControlKind kind, TColor defaultColor, b
 
 TControl::~TControl() {
   if (kind_ != ControlKind::Form) {
-    if (TForm* form = OwnerForm(); form && form->ActiveControl() == this) form->SetActiveControl(nullptr);
+    if (TForm* form = OwnerForm(); form && form->ActiveControl() == this)
+      form->SetActiveControl(nullptr);
   }
   peer_.reset();
   if (parent_) parent_->Release(this);
@@ -156,8 +157,8 @@ void TControl::Click() {
 
 // --- TWinControl ---
 
-TWinControl::TWinControl(TWinControl* parent, ControlKind kind, TColor defaultColor, bool parentColor,
-                         bool tabStop)
+TWinControl::TWinControl(TWinControl* parent, ControlKind kind, TColor defaultColor,
+                         bool parentColor, bool tabStop)
     : TControl(parent, kind, defaultColor, parentColor), tabStop_(tabStop) {
   // Only now is this a windowed control (TControl's constructor could not tell).
   if (parent) parent->tabOrder_.push_back(this);
@@ -220,10 +221,22 @@ void PlaceAligned(TControl& c, TAlign align, TRect& room) {
   const int w = c.Width(), h = c.Height();
   TRect r;
   switch (align) {
-    case alTop: r = {room.Left, room.Top, room.Right, room.Top + h}; room.Top += h; break;
-    case alBottom: r = {room.Left, room.Bottom - h, room.Right, room.Bottom}; room.Bottom -= h; break;
-    case alLeft: r = {room.Left, room.Top, room.Left + w, room.Bottom}; room.Left += w; break;
-    case alRight: r = {room.Right - w, room.Top, room.Right, room.Bottom}; room.Right -= w; break;
+    case alTop:
+      r = {room.Left, room.Top, room.Right, room.Top + h};
+      room.Top += h;
+      break;
+    case alBottom:
+      r = {room.Left, room.Bottom - h, room.Right, room.Bottom};
+      room.Bottom -= h;
+      break;
+    case alLeft:
+      r = {room.Left, room.Top, room.Left + w, room.Bottom};
+      room.Left += w;
+      break;
+    case alRight:
+      r = {room.Right - w, room.Top, room.Right, room.Bottom};
+      room.Right -= w;
+      break;
     case alClient: r = room; break;
     case alNone: return;
   }

@@ -21,8 +21,20 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // What kind of toolkit widget stands behind a control.
 enum class ControlKind {
-  Form, Button, BitBtn, Edit, Memo, Label, GroupBox, Panel, Image,
-  CheckBox, RadioButton, ListBox, ComboBox, Gauge
+  Form,
+  Button,
+  BitBtn,
+  Edit,
+  Memo,
+  Label,
+  GroupBox,
+  Panel,
+  Image,
+  CheckBox,
+  RadioButton,
+  ListBox,
+  ComboBox,
+  Gauge
 };
 
 struct TRect {

@@ -7,7 +7,8 @@
 
 namespace gui {
 
-TPanel::TPanel(TWinControl* parent) : TWinControl(parent, ControlKind::Panel, clBtnFace, false, false) {
+TPanel::TPanel(TWinControl* parent)
+    : TWinControl(parent, ControlKind::Panel, clBtnFace, false, false) {
   SetBounds(0, 0, 185, 41);
   CreatePeer();
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/Exception.h"
 #include "gui/Keyboard.h"
 #include "gui/Peer.h"
-#include "base/Exception.h"
 #include "platform/CaseFold.h"
 
 namespace gui {
@@ -127,7 +127,8 @@ TWinControl* TForm::ActiveControl() const { return activeControl_; }
 
 void TForm::SetActiveControl(TWinControl* control) {
   activeControl_ = control;
-  if (control && TControl::Visible() && control->CanFocus() && control->Peer()) control->Peer()->SetFocus();
+  if (control && TControl::Visible() && control->CanFocus() && control->Peer())
+    control->Peer()->SetFocus();
 }
 
 void TForm::DoCreate() {
@@ -147,7 +148,8 @@ std::string TitleFromModuleFileName(const std::string& moduleFileName) {
 }
 
 std::string ErrorDisplayText(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
+  if (!message.empty() &&
+      static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
     return message + ".";
   }
   return message;

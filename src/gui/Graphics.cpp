@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/Exception.h"
 #include "gui/Forms.h"
 #include "gui/Peer.h"
-#include "base/Exception.h"
 
 namespace gui {
 
@@ -40,6 +40,8 @@ TBitmap::TBitmap(int width, int height, std::vector<std::uint32_t> pixels)
   }
 }
 
-TBitmap TBitmap::FromBytes(std::string_view bytes) { return Application().Peer().DecodeImage(bytes); }
+TBitmap TBitmap::FromBytes(std::string_view bytes) {
+  return Application().Peer().DecodeImage(bytes);
+}
 
 }  // namespace gui

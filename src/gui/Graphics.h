@@ -87,7 +87,9 @@ class TBitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
-  std::uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+  std::uint32_t Pixel(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y * width_ + x)];
+  }
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
 
   // Decoded by the backend (JPEG, PNG, BMP). Throws base::Exception when

@@ -54,7 +54,8 @@ KeyAction Act(KeyActionKind kind, TWinControl* target) { return {kind, target}; 
 
 KeyAction EnterKey(TForm& form, TWinControl* focused) {
   if (auto* memo = dynamic_cast<TMemo*>(focused); memo && memo->WantReturns()) return {};
-  if (focused && IsPushButton(*focused) && focused->CanFocus()) return Act(KeyActionKind::Press, focused);
+  if (focused && IsPushButton(*focused) && focused->CanFocus())
+    return Act(KeyActionKind::Press, focused);
   if (TWinControl* button = FindRoleButton(form, true)) return Act(KeyActionKind::Press, button);
   return {};
 }

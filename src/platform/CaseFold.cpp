@@ -20,7 +20,8 @@ namespace platform {
 namespace {
 
 bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::string AsciiMapped(std::string_view text, bool upper) {
@@ -40,7 +41,8 @@ std::string SystemMapped(std::string_view text, bool upper) {
   ::MultiByteToWideChar(CP_ACP, 0, text.data(), length, wide.data(), units);
   const DWORD flags = upper ? LCMAP_UPPERCASE : LCMAP_LOWERCASE;
   ::LCMapStringW(LOCALE_INVARIANT, flags, wide.data(), units, wide.data(), units);
-  const int bytes = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+  const int bytes =
+      ::WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
   if (bytes <= 0) return std::string(text);
   std::string out(static_cast<std::size_t>(bytes), '\0');
   ::WideCharToMultiByte(CP_ACP, 0, wide.data(), units, out.data(), bytes, nullptr, nullptr);
@@ -70,7 +72,8 @@ std::size_t DecodeAt(std::string_view text, std::size_t at, char32_t& point) {
     point = point << 6 | (byte(at + i) & 0x3F);
   }
   const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+  if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+    return 0;
   return length;
 }
 
@@ -101,7 +104,8 @@ std::string SystemMapped(std::string_view text, bool upper) {
       continue;
     }
     const auto wide = static_cast<wint_t>(point);
-    const auto mapped = static_cast<char32_t>(upper ? ::towupper_l(wide, locale) : ::towlower_l(wide, locale));
+    const auto mapped =
+        static_cast<char32_t>(upper ? ::towupper_l(wide, locale) : ::towlower_l(wide, locale));
     Encode(mapped, out);
     at += length;
   }
@@ -141,8 +145,9 @@ std::string FoldCase(std::string_view text) { return UpperCase(text); }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (IsAscii(a) && IsAscii(b)) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperCase(x) == UpperCase(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return UpperCase(x) == UpperCase(y);
+           });
   }
   return FoldCase(a) == FoldCase(b);
 }

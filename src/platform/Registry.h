@@ -1,7 +1,7 @@
 // The current user's registry hive (HKEY_CURRENT_USER). Keys are named by
 // their path from the hive's root ("" is the root itself); key and value
-// names compare without regard to case. Results are Windows error codes. An open key is a RegKey, which
-// closes itself.
+// names compare without regard to case. Results are Windows error codes. An open key is a RegKey,
+// which closes itself.
 #pragma once
 #include <cstdint>
 #include <memory>

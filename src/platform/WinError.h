@@ -27,7 +27,8 @@ inline constexpr WinError kErrorDirectory = 267;  // ERROR_DIRECTORY: a file whe
 inline constexpr WinError kErrorAlreadyExists = 183;
 inline constexpr WinError kErrorMoreData = 234;
 inline constexpr WinError kErrorResourceNameNotFound = 1814;
-inline constexpr WinError kErrorBadRegistryDatabase = 1009;  // ERROR_BADDB: a store that cannot be read
+inline constexpr WinError kErrorBadRegistryDatabase =
+    1009;  // ERROR_BADDB: a store that cannot be read
 inline constexpr WinError kErrorNotEnoughQuota = 1816;
 
 inline constexpr HRESULT kSOk = 0;

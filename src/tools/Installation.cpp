@@ -49,8 +49,7 @@ bool RenameFile(const platform::Host& host, const std::string& from, const std::
 
 }  // namespace
 
-InstallStatus RunInstallation(const platform::Host& host, const std::string& folder,
-                              Gauge& gauge) {
+InstallStatus RunInstallation(const platform::Host& host, const std::string& folder, Gauge& gauge) {
   InstallStatus status = kCopyFailed;
   if (UnpackFileList(host, folder, gauge)) status = kInstallOk;
 

@@ -24,7 +24,7 @@
 #define TOVRA_ASSET_SECTION_END ".previous\n"
 #endif
 
-#define TOVRA_ASSET(sym, file)                                        \
+#define TOVRA_ASSET(sym, file)                                          \
   asm(TOVRA_ASSET_SECTION                                             \
       ".balign 16\n"                                                  \
       ".globl " TOVRA_LABEL("tovra_asset_" #sym "_begin") "\n"        \
@@ -34,8 +34,8 @@
       TOVRA_LABEL("tovra_asset_" #sym "_begin") ":\n"                 \
       ".incbin \"" TOVRA_ASSETS_DIR "/" file "\"\n"                   \
       TOVRA_LABEL("tovra_asset_" #sym "_end") ":\n"                   \
-      TOVRA_ASSET_SECTION_END);                                       \
-  extern "C" const char tovra_asset_##sym##_begin[];                  \
+      TOVRA_ASSET_SECTION_END); \
+  extern "C" const char tovra_asset_##sym##_begin[];                    \
   extern "C" const char tovra_asset_##sym##_end[];
 
 TOVRA_ASSET(banner, "banner.jpg")

@@ -173,9 +173,9 @@ void TForm2::FormShow(TObject*) { RG1Click(nullptr); }
 void TForm2::RG1Click(TObject*) {
   TStrings& lines = M1->Lines();
   lines.Clear();
-  for (const char* line : {" ", " ", "This will install service software",
-                           "of security system control panel", " ", "Tovra VANTIRA", " ",
-                           "- RuvodO -", " "}) {
+  for (const char* line :
+       {" ", " ", "This will install service software", "of security system control panel", " ",
+        "Tovra VANTIRA", " ", "- RuvodO -", " "}) {
     lines.Add(line);
   }
   lines.Add("version " + EditionVersion + " Hungarian");
@@ -217,7 +217,8 @@ class CurrentFolderKeeper {
 // The field's folder when it exists, else the system drive's root, else
 // "c:\" when the system folder cannot be read.
 std::string BrowseStartFolder(const platform::Host& host, const std::string& field) {
-  std::string start = host.files->DirectoryExists(field) ? field : tools::GetSystemDir(host).substr(0, 3);
+  std::string start =
+      host.files->DirectoryExists(field) ? field : tools::GetSystemDir(host).substr(0, 3);
   if (start.empty()) start = "c:\\";
   return start;
 }
@@ -296,7 +297,8 @@ void TForm2::BtnDalejClick(TObject*) {
   const std::string folder = Edit1->Text();
   if (!host_.files->DirectoryExists(folder)) CreateTargetFolder(host_, folder);
   if (!host_.files->DirectoryExists(folder)) {
-    MessageDlg("Unable to create folder: " + folder + ". " + "\r" + "Chose another one.", mtError, mbOK, 0);
+    MessageDlg("Unable to create folder: " + folder + ". " + "\r" + "Chose another one.", mtError,
+               mbOK, 0);
     return;
   }
   ShowRunning(*this);

@@ -65,9 +65,10 @@ TEST_F(FileSystemContract, SetCurrentDirectoryFailures) {
 
 TEST_F(FileSystemContract, InvalidNamesFailAndMakeNothing) {
   ASSERT_EQ(Write("c:\\w\\ok.txt", "ok"), kErrorSuccess);
-  const std::string bad[] = {"c:\\w\\a<b",  "c:\\w\\a>b", "c:\\w\\a:b",         "c:\\w\\a\"b",
-                             "c:\\w\\a|b",  "c:\\w\\a?b", "c:\\w\\a*b",         "c:\\w\\bell\x07",
-                             "c:\\w\\tab\t", "c:\\w\\bad*dir\\file.txt", "c:\\w\\x|y\\"};
+  const std::string bad[] = {
+      "c:\\w\\a<b",  "c:\\w\\a>b", "c:\\w\\a:b",      "c:\\w\\a\"b",  "c:\\w\\a|b",
+      "c:\\w\\a?b",  "c:\\w\\a*b", "c:\\w\\bell\x07", "c:\\w\\tab\t", "c:\\w\\bad*dir\\file.txt",
+      "c:\\w\\x|y\\"};
   const auto colon = KnownDifference(Difference::ColonInNameAccepted);
   for (const auto& path : bad) {
     if (colon && path.find(':', 2) != std::string::npos) continue;

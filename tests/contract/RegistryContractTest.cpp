@@ -32,7 +32,8 @@ class RegistryContract : public testing_support::MachineTest {
     EXPECT_EQ(key.IsOpen(), error == kErrorSuccess) << path;
     return error;
   }
-  void Set(const std::string& path, const std::string& name, RegType type, const std::string& data) {
+  void Set(const std::string& path, const std::string& name, RegType type,
+           const std::string& data) {
     RegKey key = Create(path);
     EXPECT_EQ(registry().SetValue(key, name, type, data), kErrorSuccess) << name;
   }
@@ -79,7 +80,8 @@ TEST_F(RegistryContract, ValueNamesKeepTheirBackslashes) {
   const std::string locales = "SOFTWARE\\Borland\\Locales";
   Set(locales, "c:\\Program Files\\Tovra\\VANTIRA\\ruvodO.exe", RegType::Sz, "DLL\0"s);
   Set(locales, "c:\\\\ruvodO.exe", RegType::Sz, "root\0"s);  // a drive-root target
-  EXPECT_EQ(Read(locales, "C:\\PROGRAM FILES\\TOVRA\\VANTIRA\\RUVODO.EXE"), (RegValue{RegType::Sz, "DLL\0"s}));
+  EXPECT_EQ(Read(locales, "C:\\PROGRAM FILES\\TOVRA\\VANTIRA\\RUVODO.EXE"),
+            (RegValue{RegType::Sz, "DLL\0"s}));
   EXPECT_EQ(Read(locales, "c:\\\\ruvodO.exe"), (RegValue{RegType::Sz, "root\0"s}));
   EXPECT_EQ(Read(locales, "c:\\ruvodO.exe"), std::nullopt);
   EXPECT_EQ(Open(locales + "\\c:"), kErrorFileNotFound);

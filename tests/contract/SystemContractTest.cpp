@@ -35,8 +35,7 @@ TEST_F(SystemContract, SystemDirectoryFollowsTheBufferContract) {
       {260, length, true},          // the engine's buffer
       {length + 1, length, true},   // just room for the NUL
       {length, length + 1, false},  // no room for the NUL: the size needed
-      {1, length + 1, false},
-      {0, length + 1, false},
+      {1, length + 1, false},      {0, length + 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
@@ -91,7 +90,8 @@ TEST_F(SystemContract, SystemErrorTexts) {
       {99999u, ""},
   };
   // Where the system words its texts otherwise, only "no text" is compared.
-  const auto otherTexts = testing_support::KnownDifference(testing_support::Difference::OtherSystemTexts);
+  const auto otherTexts =
+      testing_support::KnownDifference(testing_support::Difference::OtherSystemTexts);
   for (const auto& c : cases) {
     if (otherTexts && *c.text != '\0') continue;
     EXPECT_EQ(system().SystemErrorText(c.code), c.text) << std::hex << c.code;
@@ -101,12 +101,27 @@ TEST_F(SystemContract, SystemErrorTexts) {
 
 // Every Win32 code the seam names has its system text.
 TEST_F(SystemContract, EveryNamedWin32CodeHasAText) {
-  for (WinError code :
-       {kErrorSuccess, kErrorFileNotFound, kErrorPathNotFound, kErrorAccessDenied,
-        kErrorInvalidHandle, kErrorNotEnoughMemory, kErrorInvalidData, kErrorWriteFault,
-        kErrorSharingViolation, kErrorHandleDiskFull, kErrorFileExists, kErrorInvalidParameter,
-        kErrorDiskFull, kErrorInvalidName, kErrorDirNotEmpty, kErrorDirectory, kErrorAlreadyExists, kErrorMoreData,
-        kErrorResourceNameNotFound, kErrorBadRegistryDatabase, kErrorNotEnoughQuota}) {
+  for (WinError code : {kErrorSuccess,
+                        kErrorFileNotFound,
+                        kErrorPathNotFound,
+                        kErrorAccessDenied,
+                        kErrorInvalidHandle,
+                        kErrorNotEnoughMemory,
+                        kErrorInvalidData,
+                        kErrorWriteFault,
+                        kErrorSharingViolation,
+                        kErrorHandleDiskFull,
+                        kErrorFileExists,
+                        kErrorInvalidParameter,
+                        kErrorDiskFull,
+                        kErrorInvalidName,
+                        kErrorDirNotEmpty,
+                        kErrorDirectory,
+                        kErrorAlreadyExists,
+                        kErrorMoreData,
+                        kErrorResourceNameNotFound,
+                        kErrorBadRegistryDatabase,
+                        kErrorNotEnoughQuota}) {
     std::string text = system().SystemErrorText(code);
     ASSERT_GE(text.size(), 3u) << code;
     EXPECT_EQ(text.substr(text.size() - 3), ".\r\n") << code;

@@ -1,10 +1,10 @@
 // The file list's splitter on any bytes: the lines it gives are the text
 // between CR LF, CR or LF up to the first NUL, in order, nothing lost or
 // added; and each line's resource name replaces exactly the four characters.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +19,8 @@ class OneResource : public platform::ResourceStore {
  public:
   explicit OneResource(const std::string& bytes) : bytes_(bytes) {}
   std::optional<platform::ResourceView> Find(std::string_view) const override {
-    return platform::ResourceView{reinterpret_cast<const unsigned char*>(bytes_.data()), bytes_.size()};
+    return platform::ResourceView{reinterpret_cast<const unsigned char*>(bytes_.data()),
+                                  bytes_.size()};
   }
 
  private:

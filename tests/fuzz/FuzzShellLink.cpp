@@ -16,7 +16,9 @@ using namespace platform::posix;
 class Reader {
  public:
   explicit Reader(const std::string& bytes) : bytes_(bytes) {}
-  std::uint32_t U32(std::size_t at) const { return U16(at) | static_cast<std::uint32_t>(U16(at + 2)) << 16; }
+  std::uint32_t U32(std::size_t at) const {
+    return U16(at) | static_cast<std::uint32_t>(U16(at + 2)) << 16;
+  }
   std::uint16_t U16(std::size_t at) const {
     Need(at + 2);
     return static_cast<std::uint16_t>(Byte(at) | Byte(at + 1) << 8);
@@ -99,9 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Reader r(*bytes);
   if (r.U32(0) != kLinkHeaderSize || r.U32(24) != kFileAttributeNormal) std::abort();
   const std::uint32_t flags = r.U32(20);
-  const bool expected[] = {!fields.path.empty(), !platform::AnsiToWide(fields.workingDirectory).empty(),
+  const bool expected[] = {!fields.path.empty(),
+                           !platform::AnsiToWide(fields.workingDirectory).empty(),
                            !platform::AnsiToWide(fields.arguments).empty()};
-  if (((flags & kHasLinkInfo) != 0) != expected[0] || ((flags & kHasWorkingDir) != 0) != expected[1] ||
+  if (((flags & kHasLinkInfo) != 0) != expected[0] ||
+      ((flags & kHasWorkingDir) != 0) != expected[1] ||
       ((flags & kHasArguments) != 0) != expected[2] || (flags & kIsUnicode) == 0) {
     std::abort();
   }

@@ -47,9 +47,12 @@ class KeyTest : public GuiTest {
 
 TEST(GuiRulesTest, ApplicationTitleIsTheNameCutAtItsFirstFullStopLowerCasedAfterTheFirstLetter) {
   const std::pair<const char*, const char*> cases[] = {
-      {"c:\\Downloads\\Setup.exe", "Setup"},  {"c:\\Downloads\\SETUP.V2.EXE", "Setup"},
-      {"z:\\home\\me\\setup", "setup"},       {"c:\\my.dir\\INSTALL.EXE", "Install"},
-      {"SETUP", "Setup"},                     {"c:\\x\\.hidden", ""},
+      {"c:\\Downloads\\Setup.exe", "Setup"},
+      {"c:\\Downloads\\SETUP.V2.EXE", "Setup"},
+      {"z:\\home\\me\\setup", "setup"},
+      {"c:\\my.dir\\INSTALL.EXE", "Install"},
+      {"SETUP", "Setup"},
+      {"c:\\x\\.hidden", ""},
       {"z:\\opt\\MixedCase.Tool.exe", "Mixedcase"},
       // Every letter, not only A to Z; a first letter beyond ASCII stays whole.
       {"c:\\x\\INSTALÁCIÓ.EXE", "Instaláció"},
@@ -75,7 +78,8 @@ TEST(GuiRulesTest, ErrorTextGetsAFullStopOnlyAfterACharacterAboveIt) {
 
 TEST(GuiRulesTest, AccessKeyIsTheLetterAfterASingleAmpersand) {
   const std::pair<const char*, char> cases[] = {
-      {"&Next", 'N'}, {"C&ancel", 'A'}, {"a&&b", 0}, {"&&&x", 'X'}, {"x&", 0}, {"Plain", 0}, {"&7", '7'},
+      {"&Next", 'N'}, {"C&ancel", 'A'}, {"a&&b", 0}, {"&&&x", 'X'},
+      {"x&", 0},      {"Plain", 0},     {"&7", '7'},
   };
   for (const auto& [caption, key] : cases) EXPECT_EQ(AccessKeyOf(caption), key) << caption;
 }
@@ -185,7 +189,8 @@ TEST_F(KeyTest, FocusStartsOnTheFirstTabStop) {
 
 TEST_F(KeyTest, EnterPressesTheFocusedButtonOrElseTheDefaultOne) {
   const std::pair<TWinControl*, const char*> cases[] = {
-      {form->Plain, "Plain"}, {form->Cancel, "Cancel"}, {form->Ok, "Ok"}, {form->Edit, "Ok"}, {form->Check, "Ok"},
+      {form->Plain, "Plain"}, {form->Cancel, "Cancel"}, {form->Ok, "Ok"},
+      {form->Edit, "Ok"},     {form->Check, "Ok"},
   };
   for (const auto& [control, expected] : cases) {
     form->pressed.clear();
@@ -200,7 +205,8 @@ TEST_F(KeyTest, EnterPressesTheFocusedButtonOrElseTheDefaultOne) {
 }
 
 TEST_F(KeyTest, EscPressesTheCancelButtonFromAnyControlButTheMemo) {
-  for (TWinControl* c : std::initializer_list<TWinControl*>{form->Ok, form->Edit, form->Decline, form->Check}) {
+  for (TWinControl* c :
+       std::initializer_list<TWinControl*>{form->Ok, form->Edit, form->Decline, form->Check}) {
     form->pressed.clear();
     c->SetFocus();
     Press(Key::Escape);
@@ -215,7 +221,10 @@ TEST_F(KeyTest, HiddenOrDisabledButtonsAreNeverPressedByAKey) {
   };
   const Case cases[] = {
       {"hidden", [](KeyForm& f) { f.Ok->Hide(), f.Cancel->Hide(), f.Plain->Hide(); }},
-      {"disabled", [](KeyForm& f) { f.Ok->SetEnabled(false), f.Cancel->SetEnabled(false), f.Plain->SetEnabled(false); }},
+      {"disabled",
+       [](KeyForm& f) {
+         f.Ok->SetEnabled(false), f.Cancel->SetEnabled(false), f.Plain->SetEnabled(false);
+       }},
   };
   for (const auto& c : cases) {
     auto f = MakeForm<KeyForm>();
@@ -246,7 +255,8 @@ TEST_F(KeyTest, AMemoKeepsEnterAndEsc) {
   Press(Key::Escape);
   Press(KeyOf('X'));
   EXPECT_TRUE(form->pressed.empty());
-  EXPECT_EQ(form->Memo->Lines().Lines(), (std::vector<std::string>{"", "x"})) << "Enter made a new line";
+  EXPECT_EQ(form->Memo->Lines().Lines(), (std::vector<std::string>{"", "x"}))
+      << "Enter made a new line";
   form->Memo->SetReadOnly(true);
   form->Memo->Lines().Clear();
   Press(Key::Return);
@@ -264,8 +274,10 @@ TEST_F(KeyTest, TabFollowsTabOrderOverVisibleEnabledStopsIntoContainers) {
     }
     return seen;
   };
-  EXPECT_EQ(walk(0), (std::vector<std::string>{"Ok", "Cancel", "Plain", "Edit", "Memo", "Decline", "Check", "Ok"}));
-  EXPECT_EQ(walk(ssShift), (std::vector<std::string>{"Ok", "Check", "Decline", "Memo", "Edit", "Plain", "Cancel", "Ok"}));
+  EXPECT_EQ(walk(0), (std::vector<std::string>{"Ok", "Cancel", "Plain", "Edit", "Memo", "Decline",
+                                               "Check", "Ok"}));
+  EXPECT_EQ(walk(ssShift), (std::vector<std::string>{"Ok", "Check", "Decline", "Memo", "Edit",
+                                                     "Plain", "Cancel", "Ok"}));
   form->Cancel->SetEnabled(false);
   form->Plain->Hide();
   form->Edit->SetTabStop(false);
@@ -365,13 +377,14 @@ TEST_P(ModalTest, EveryWayOfClosingGivesItsResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ModalTest,
-    ::testing::Values(ModalCase{"ButtonClick", [](KeyForm& f) { ClickAt(*f.Ok); }, mrYes},
-                      ModalCase{"EnterOnDefault", [](KeyForm& f) { PressKey(f, Key::Return); }, mrYes},
-                      ModalCase{"Esc", [](KeyForm& f) { PressKey(f, Key::Escape); }, mrNo},
-                      ModalCase{"CloseBox", [](KeyForm& f) { gui::testing::CloseBox(f); }, mrCancel},
-                      ModalCase{"AltF4", [](KeyForm& f) { PressKey(f, Key::F4, ssAlt); }, mrCancel},
-                      ModalCase{"Close", [](KeyForm& f) { f.Close(); }, mrCancel},
-                      ModalCase{"SetModalResult", [](KeyForm& f) { f.SetModalResult(mrRetry); }, mrRetry}),
+    ::testing::Values(
+        ModalCase{"ButtonClick", [](KeyForm& f) { ClickAt(*f.Ok); }, mrYes},
+        ModalCase{"EnterOnDefault", [](KeyForm& f) { PressKey(f, Key::Return); }, mrYes},
+        ModalCase{"Esc", [](KeyForm& f) { PressKey(f, Key::Escape); }, mrNo},
+        ModalCase{"CloseBox", [](KeyForm& f) { gui::testing::CloseBox(f); }, mrCancel},
+        ModalCase{"AltF4", [](KeyForm& f) { PressKey(f, Key::F4, ssAlt); }, mrCancel},
+        ModalCase{"Close", [](KeyForm& f) { f.Close(); }, mrCancel},
+        ModalCase{"SetModalResult", [](KeyForm& f) { f.SetModalResult(mrRetry); }, mrRetry}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GuiTest, AButtonsModalResultIsSetBeforeItsHandlerAndEndsTheLoopAfterIt) {
@@ -382,7 +395,8 @@ TEST_F(GuiTest, AButtonsModalResultIsSetBeforeItsHandlerAndEndsTheLoopAfterIt) {
     seen.push_back(form->Modal() && form->Visible() ? "still shown" : "gone");
     throw base::Exception("Unable to write the link");
   };
-  EXPECT_EQ(ShowModalWith(*form, [&] { ClickAt(*form->Ok); }), mrYes) << "the error does not change the result";
+  EXPECT_EQ(ShowModalWith(*form, [&] { ClickAt(*form->Ok); }), mrYes)
+      << "the error does not change the result";
   EXPECT_EQ(seen, (std::vector<std::string>{"result 6", "still shown"}));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Unable to write the link.");
@@ -444,7 +458,8 @@ TEST_F(GuiTest, GaugeDrawsTheDonePartAndTheWholePercentageInItsColours) {
 TEST_F(GuiTest, AlignedChildrenFillThePanelInsideItsBevelAndFollowVisibility) {
   auto form = MakeForm<GaugeForm>();
   EXPECT_EQ(form->Panel->ClientRect(), (TRect{1, 1, 333, 232}));
-  EXPECT_EQ(form->Memo->BoundsRect(), (TRect{1, 1, 333, 232})) << "332 x 231 while the gauge is hidden";
+  EXPECT_EQ(form->Memo->BoundsRect(), (TRect{1, 1, 333, 232}))
+      << "332 x 231 while the gauge is hidden";
   form->Gauge->Show();
   EXPECT_EQ(form->Memo->BoundsRect(), (TRect{1, 1, 333, 210})) << "332 x 209";
   EXPECT_EQ(form->Gauge->BoundsRect(), (TRect{1, 210, 333, 232}));
@@ -478,7 +493,8 @@ TEST_F(GuiTest, ColoursAreVclValuesAndFormsPaintThem) {
   for (TControl* c : std::initializer_list<TControl*>{keys->Check, keys->Accept, keys->Label}) {
     EXPECT_EQ(gui::testing::PixelAt(*c, c->Width() - 3, c->Height() - 4), clSkyBlue) << c->Name();
   }
-  EXPECT_EQ(gui::testing::PixelAt(*keys->Group, 120, 62), clSkyBlue) << "inside the group box's frame";
+  EXPECT_EQ(gui::testing::PixelAt(*keys->Group, 120, 62), clSkyBlue)
+      << "inside the group box's frame";
   EXPECT_EQ(gui::testing::PixelAt(*keys->Edit, keys->Edit->Width() - 5, 10), ColorToRGB(clWindow));
   EXPECT_EQ(gui::testing::PixelAt(*keys->Memo, 20, 30), clSkyBlue);
 }
@@ -575,9 +591,10 @@ TEST_F(GuiTest, EditSelectionCountsBytesOfTheUtf8TextAndTakesWholeCharacters) {
     const char* selected;
     int selStart, selLength;
   };
-  for (const Case& c : {Case{9, 10, "Zażółć", 9, 10}, Case{12, 4, "żó", 11, 4}, Case{13, 3, "ół", 13, 4},
-                        Case{29, 4, "\xF0\x9D\x84\x9E", 29, 4}, Case{31, 1, "\xF0\x9D\x84\x9E", 29, 4},
-                        Case{19, 1000, " gęślą\\\xF0\x9D\x84\x9E", 19, 14}}) {
+  for (const Case& c :
+       {Case{9, 10, "Zażółć", 9, 10}, Case{12, 4, "żó", 11, 4}, Case{13, 3, "ół", 13, 4},
+        Case{29, 4, "\xF0\x9D\x84\x9E", 29, 4}, Case{31, 1, "\xF0\x9D\x84\x9E", 29, 4},
+        Case{19, 1000, " gęślą\\\xF0\x9D\x84\x9E", 19, 14}}) {
     SCOPED_TRACE(std::to_string(c.start) + "+" + std::to_string(c.length));
     edit.SetSelStart(c.start);
     edit.SetSelLength(c.length);
@@ -600,7 +617,8 @@ TEST_F(GuiTest, EditSelectionCountsBytesOfTheUtf8TextAndTakesWholeCharacters) {
 // --- message boxes ---
 
 TEST_F(GuiTest, MessageDlgGivesTheKindsCaptionIconAndKeyButtons) {
-  EXPECT_EQ(MessageDlg("Unable to create folder: q:\\x. \rChose another one.", mtError, mbOK), mrOk);
+  EXPECT_EQ(MessageDlg("Unable to create folder: q:\\x. \rChose another one.", mtError, mbOK),
+            mrOk);
   EXPECT_EQ(MessageDlg("Create it?", mtConfirmation, mbYesNo), mrYes);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].title, "Error");
@@ -616,8 +634,9 @@ TEST_F(GuiTest, MessageDlgGivesTheKindsCaptionIconAndKeyButtons) {
 
 TEST(GuiPictureTest, TheBannerAssetDecodesTo212By312OpaquePixels) {
   const char* root = std::getenv("TOVRA_SOURCE_DIR");
-  const std::filesystem::path source = root ? std::filesystem::path(root)
-                                            : std::filesystem::path(__FILE__).parent_path() / ".." / "..";
+  const std::filesystem::path source =
+      root ? std::filesystem::path(root)
+           : std::filesystem::path(__FILE__).parent_path() / ".." / "..";
   std::ifstream in(source / "assets" / "banner.jpg", std::ios::binary);
   ASSERT_TRUE(in) << "assets/banner.jpg";
   std::stringstream bytes;
@@ -629,7 +648,8 @@ TEST(GuiPictureTest, TheBannerAssetDecodesTo212By312OpaquePixels) {
 }
 
 TEST(GuiPictureTest, BytesThatAreNoPictureAreRefused) {
-  for (const std::string& bytes : {std::string(), std::string("\xFF\xD8\xFF\xE0garbage", 11), std::string("neither JPEG nor PNG")}) {
+  for (const std::string& bytes : {std::string(), std::string("\xFF\xD8\xFF\xE0garbage", 11),
+                                   std::string("neither JPEG nor PNG")}) {
     EXPECT_THROW((void)TBitmap::FromBytes(bytes), base::Exception) << bytes.size() << " bytes";
   }
 }

@@ -34,11 +34,11 @@ TEST(CaseFold, LettersBeyondAsciiMeetTheirOtherCase) {
     const char* upper;
   };
   const Case cases[] = {
-      {"ólom", "ÓLOM"},    // Hungarian
-      {"őrű", "ŐRŰ"},      // double acute
-      {"łódź", "ŁÓDŹ"},    // Polish
-      {"αβγ", "ΑΒΓ"},      // Greek
-      {"жук", "ЖУК"},      // Cyrillic
+      {"ólom", "ÓLOM"},  // Hungarian
+      {"őrű", "ŐRŰ"},    // double acute
+      {"łódź", "ŁÓDŹ"},  // Polish
+      {"αβγ", "ΑΒΓ"},    // Greek
+      {"жук", "ЖУК"},    // Cyrillic
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::UpperCase(c.lower), c.upper) << c.lower;
@@ -47,7 +47,10 @@ TEST(CaseFold, LettersBeyondAsciiMeetTheirOtherCase) {
   }
   // No capital of one character: stays. Not a letter, or no UTF-8: stays.
   EXPECT_EQ(platform::UpperCase("straße"), "STRAßE");
-  EXPECT_EQ(FoldCase("€1 \xFF" "a\xC3"), "€1 \xFF" "A\xC3");
+  EXPECT_EQ(FoldCase("€1 \xFF"
+                     "a\xC3"),
+            "€1 \xFF"
+            "A\xC3");
   EXPECT_FALSE(EqualsIgnoreCase("ó", "ö"));
   std::vector<std::string> names = {"ób", "Óa", "z"};
   std::sort(names.begin(), names.end(), LessIgnoreCase);

@@ -21,13 +21,11 @@ TEST_P(PathTextTest, SplitsAtTheLastBackslashOrColon) {
   EXPECT_EQ(std::string(GetParam().folder) + GetParam().name, GetParam().path);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PathTextTest,
-                         ::testing::Values(Case{"c:\\Tovra\\Data\\a.bin", "c:\\Tovra\\Data\\", "a.bin"},
-                                           Case{"c:\\Tovra\\", "c:\\Tovra\\", ""},
-                                           Case{"c:a.bin", "c:", "a.bin"},
-                                           Case{"c:", "c:", ""},
-                                           Case{"Data\\a.bin", "Data\\", "a.bin"},
-                                           Case{"a.bin", "", "a.bin"},
-                                           Case{"", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathTextTest,
+    ::testing::Values(Case{"c:\\Tovra\\Data\\a.bin", "c:\\Tovra\\Data\\", "a.bin"},
+                      Case{"c:\\Tovra\\", "c:\\Tovra\\", ""}, Case{"c:a.bin", "c:", "a.bin"},
+                      Case{"c:", "c:", ""}, Case{"Data\\a.bin", "Data\\", "a.bin"},
+                      Case{"a.bin", "", "a.bin"}, Case{"", "", ""}));
 
 }  // namespace

@@ -29,7 +29,9 @@ class FileSystemFixture : public MachineTest {
     return files().WriteNewFile(path, bytes.data(), bytes.size());
   }
   // The stored names in a folder of the machine, sorted by byte.
-  Names NamesIn(const std::string& windowsFolder) const { return HostNames(HostPath(windowsFolder)); }
+  Names NamesIn(const std::string& windowsFolder) const {
+    return HostNames(HostPath(windowsFolder));
+  }
 
   std::filesystem::path saved_;
 };

@@ -15,7 +15,9 @@ class RecordingLink : public platform::ShellLinkObject,
   platform::IPersistFile* QueryPersistFile() override { return shell_.hasPersist ? this : nullptr; }
   platform::HRESULT SetArguments(const std::string& args) override { return Log("args=" + args); }
   platform::HRESULT SetPath(const std::string& path) override { return Log("path=" + path); }
-  platform::HRESULT SetWorkingDirectory(const std::string& dir) override { return Log("dir=" + dir); }
+  platform::HRESULT SetWorkingDirectory(const std::string& dir) override {
+    return Log("dir=" + dir);
+  }
   platform::HRESULT Save(const std::u16string& fileName, bool remember) override {
     std::string narrow;
     for (char16_t c : fileName) narrow += static_cast<char>(c);  // the tests' paths are ASCII

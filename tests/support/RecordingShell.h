@@ -19,12 +19,12 @@ class RecordingShell : public platform::Shell {
   platform::HRESULT CreateShellLink(std::unique_ptr<platform::ShellLinkObject>& out) override;
 
   std::vector<std::string> calls;
-  int comDepth = 0;                                  // CoInitialize calls not yet undone
-  platform::HRESULT createResult = platform::kSOk;   // a failure makes no object
-  bool hasLink = true;                               // the object has IShellLinkA
-  bool hasPersist = true;                            // the object has IPersistFile
-  platform::HRESULT linkResult = platform::kSOk;     // what every call on the object answers
-  bool linkReleased = false;                         // the last object made is gone
+  int comDepth = 0;                                 // CoInitialize calls not yet undone
+  platform::HRESULT createResult = platform::kSOk;  // a failure makes no object
+  bool hasLink = true;                              // the object has IShellLinkA
+  bool hasPersist = true;                           // the object has IPersistFile
+  platform::HRESULT linkResult = platform::kSOk;    // what every call on the object answers
+  bool linkReleased = false;                        // the last object made is gone
 };
 
 }  // namespace testing_support

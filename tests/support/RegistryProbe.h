@@ -70,7 +70,8 @@ class RegistryProbe : public platform::Registry {
     ++opened;
     std::string path = real.Path();
     platform::RegAccess access = real.Access();
-    out = platform::RegKey(std::move(path), access, std::make_unique<Handle>(std::move(real), closed));
+    out = platform::RegKey(std::move(path), access,
+                           std::make_unique<Handle>(std::move(real), closed));
     return result;
   }
 

@@ -13,7 +13,8 @@ namespace testing_support {
 
 class ScriptedSystem : public platform::System {
  public:
-  explicit ScriptedSystem(std::unique_ptr<platform::System> inner = nullptr) : inner_(std::move(inner)) {}
+  explicit ScriptedSystem(std::unique_ptr<platform::System> inner = nullptr)
+      : inner_(std::move(inner)) {}
 
   // The system folder, given with GetSystemDirectory's buffer contract.
   ScriptedSystem& FolderIs(std::string folder);

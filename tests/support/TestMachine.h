@@ -93,7 +93,8 @@ class TestMachine {
   void MakeReadOnly(const std::string& windowsPath) const;
   void MakeRegistryReadOnly() const;
   std::unique_ptr<HeldFile> HoldWithoutSharing(const std::string& windowsPath) const;
-  std::optional<RegValue> ReadRegistryValue(const std::string& keyPath, const std::string& name) const;
+  std::optional<RegValue> ReadRegistryValue(const std::string& keyPath,
+                                            const std::string& name) const;
   LinkFields ReadShellLink(const std::string& windowsPath) const;
   std::vector<std::string> Changes() const;
 

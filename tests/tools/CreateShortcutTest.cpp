@@ -75,8 +75,8 @@ class CreateShortcutTest : public testing_support::MachineTest {
 
   // A hive without the shell-folder values, or even the Explorer key.
   void UseEmptyRegistry() {
-    host_.registry =
-        platform::posix::MakeRegistryStore(testing_support::posix::MachineRoot(machine()) / "empty.reg");
+    host_.registry = platform::posix::MakeRegistryStore(
+        testing_support::posix::MachineRoot(machine()) / "empty.reg");
   }
 
   RecordingShell& UseRecordingShell(const std::function<void(RecordingShell&)>& configure = {}) {
@@ -130,9 +130,9 @@ TEST_F(CreateShortcutTest, StartMenuLinkMakesTheGroupFolder) {
 TEST_F(CreateShortcutTest, SecondInstallationWritesOverTheOldLink) {
   ASSERT_EQ(host_.files->CreateFolder("c:\\Menu\\Programs\\Tovra"), platform::kErrorSuccess);
   const std::string old = "an older link";
-  ASSERT_EQ(host_.files->WriteNewFile("c:\\Menu\\Programs\\Tovra\\RuvodO.lnk", old.data(),
-                                      old.size()),
-            platform::kErrorSuccess);
+  ASSERT_EQ(
+      host_.files->WriteNewFile("c:\\Menu\\Programs\\Tovra\\RuvodO.lnk", old.data(), old.size()),
+      platform::kErrorSuccess);
   Create(false);
   ExpectLink("c:\\Menu\\Programs\\Tovra\\RuvodO.lnk");
 }
@@ -191,8 +191,9 @@ TEST_F(CreateShortcutTest, NonStringValueRaisesAfterTheFieldsWereSet) {
     RecordingShell& shell = UseRecordingShell();
     EXPECT_EQ(ThrownMessage([&] { Create(c.onDesktop); }),
               std::string("Invalid data type for '") + c.value + "'");
-    EXPECT_EQ(shell.calls, (std::vector<std::string>{"create", "args= ", std::string("path=") + kProgram,
-                                                     std::string("dir=") + kFolder}));
+    EXPECT_EQ(shell.calls,
+              (std::vector<std::string>{"create", "args= ", std::string("path=") + kProgram,
+                                        std::string("dir=") + kFolder}));
     EXPECT_TRUE(shell.linkReleased);
     EXPECT_TRUE(Entries("c:\\Desk").empty());
     EXPECT_TRUE(Entries("c:\\Menu\\Programs").empty());
@@ -218,7 +219,8 @@ TEST_F(CreateShortcutTest, SetsTheFieldsInOrderAndSavesWithoutRemembering) {
   Create(false);
   EXPECT_EQ(shell.calls,
             (std::vector<std::string>{"create", "args= ", std::string("path=") + kProgram,
-                                      std::string("dir=") + kFolder, "save=c:\\Menu\\Programs\\Tovra\\RuvodO.lnk"}));
+                                      std::string("dir=") + kFolder,
+                                      "save=c:\\Menu\\Programs\\Tovra\\RuvodO.lnk"}));
   EXPECT_TRUE(shell.linkReleased);
 }
 

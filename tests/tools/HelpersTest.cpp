@@ -33,7 +33,8 @@ TEST(FileNameWithoutExt, TakesTheLastExtensionOffTheFileName) {
       {"C:\\a.b\\c.d.e", "c.d"},
       {"z:\\home\\\xc3\xa9l\xc5\x91.exe", "\xc3\xa9l\xc5\x91"},  // UTF-8 passes through
   };
-  for (const auto& [path, result] : cases) EXPECT_EQ(tools::FileNameWithoutExt(path), result) << path;
+  for (const auto& [path, result] : cases)
+    EXPECT_EQ(tools::FileNameWithoutExt(path), result) << path;
 }
 
 TEST(GetSystemDir, GivesTheReportedCharactersOrEmptyOnFailure) {

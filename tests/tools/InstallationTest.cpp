@@ -116,24 +116,50 @@ const InstallRow kInstallRows[] = {
     {"FreshFolder", kFullList, false, "", false, tools::kInstallOk, kInstalled},
     {"EarlierVersionRemoved", kFullList, true, "", false, tools::kInstallOk, kInstalled},
     {"CopyFailsAfterLanguageFiles",
-     {"RuvodO.exe", "ruvodO.hu", "SorbiX.HU", "file.lst", "missing.def", "z.def"}, true, "", false,
-     tools::kCopyFailed, {"RuvodO.exe", "ruvodO.dll", "SorbiX.dll"}},
+     {"RuvodO.exe", "ruvodO.hu", "SorbiX.HU", "file.lst", "missing.def", "z.def"},
+     true,
+     "",
+     false,
+     tools::kCopyFailed,
+     {"RuvodO.exe", "ruvodO.dll", "SorbiX.dll"}},
     {"CopyFailsBeforeLanguageFiles",
-     {"RuvodO.exe", "missing.def", "ruvodO.hu", "SorbiX.HU", "file.lst", "z.def"}, true, "", false,
-     tools::kLanguageFilesFailed, {"RuvodO.exe"}},
+     {"RuvodO.exe", "missing.def", "ruvodO.hu", "SorbiX.HU", "file.lst", "z.def"},
+     true,
+     "",
+     false,
+     tools::kLanguageFilesFailed,
+     {"RuvodO.exe"}},
     {"CopyFailsBetweenLanguageFiles",
-     {"RuvodO.exe", "ruvodO.hu", "missing.def", "SorbiX.HU", "file.lst", "z.def"}, false, "", false,
-     tools::kLanguageFilesFailed, {"RuvodO.exe", "ruvodO.dll"}},
+     {"RuvodO.exe", "ruvodO.hu", "missing.def", "SorbiX.HU", "file.lst", "z.def"},
+     false,
+     "",
+     false,
+     tools::kLanguageFilesFailed,
+     {"RuvodO.exe", "ruvodO.dll"}},
     {"RegistryRefused", kFullList, true, "", true, tools::kRegistryFailed, kInstalled},
     {"RegistryRefusedAfterFailedCopy",
-     {"RuvodO.exe", "missing.def", "ruvodO.hu", "SorbiX.HU", "file.lst", "z.def"}, true, "", true,
-     tools::kRegistryFailed, {"RuvodO.exe"}},
+     {"RuvodO.exe", "missing.def", "ruvodO.hu", "SorbiX.HU", "file.lst", "z.def"},
+     true,
+     "",
+     true,
+     tools::kRegistryFailed,
+     {"RuvodO.exe"}},
     // A delete that fails is not reported...
-    {"ObsoleteFileThatStays", kFullList, false, "Talvo64.dll", false, tools::kInstallOk,
+    {"ObsoleteFileThatStays",
+     kFullList,
+     false,
+     "Talvo64.dll",
+     false,
+     tools::kInstallOk,
      {"RuvodO.exe", "ruvodO.dll", "SorbiX.dll", "z.def", "Talvo64.dll"}},
     // ...but an old module that stays blocks the rename, which never replaces.
-    {"OldLanguageModuleThatStays", kFullList, false, "RuvodO.dll", false,
-     tools::kLanguageFilesFailed, {"RuvodO.exe", "RuvodO.dll", "ruvodO.hu", "SorbiX.dll", "z.def"}},
+    {"OldLanguageModuleThatStays",
+     kFullList,
+     false,
+     "RuvodO.dll",
+     false,
+     tools::kLanguageFilesFailed,
+     {"RuvodO.exe", "RuvodO.dll", "ruvodO.hu", "SorbiX.dll", "z.def"}},
 };
 
 class InstallTable : public InstallationTest, public ::testing::WithParamInterface<InstallRow> {};
@@ -220,9 +246,11 @@ TEST_F(InstallationTest, EditionPayloadInstallsNineFiles) {
   EXPECT_EQ(Listing(folder_), expected);
   ASSERT_EQ(expected.size(), 9u);
 
-  const std::map<std::string, std::uintmax_t> sizes = {
-      {"RuvodO.cnt", 2216},       {"RuvodO.exe", 933376}, {"RUVODO.HLP", 277905},
-      {"ruvodO.dll", 1163776},    {"SorbiX.dll", 36864}};
+  const std::map<std::string, std::uintmax_t> sizes = {{"RuvodO.cnt", 2216},
+                                                       {"RuvodO.exe", 933376},
+                                                       {"RUVODO.HLP", 277905},
+                                                       {"ruvodO.dll", 1163776},
+                                                       {"SorbiX.dll", 36864}};
   for (const auto& name : expected) {
     const auto found = sizes.find(name);
     const std::uintmax_t size = found == sizes.end() ? 65540 : found->second;

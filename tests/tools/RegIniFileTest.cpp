@@ -56,8 +56,8 @@ TEST_F(RegIniFileTest, EachKindOfStoredValue) {
        std::string("%USERPROFILE%\\Desktop\0", 22), "%USERPROFILE%\\Desktop", false},
       {"empty string: not the default", RegType::Sz, "", "", false},
       {"empty binary: size 0 wins over type", RegType::Binary, "", "", false},
-      {"number", RegType::Dword, std::string("\x2a\0\0\0", 4),
-       "Invalid data type for 'Desktop'", true},
+      {"number", RegType::Dword, std::string("\x2a\0\0\0", 4), "Invalid data type for 'Desktop'",
+       true},
       {"binary", RegType::Binary, "abc", "Invalid data type for 'Desktop'", true},
       {"multi-string", RegType::MultiSz, std::string("a\0b\0\0", 5),
        "Invalid data type for 'Desktop'", true},
@@ -69,8 +69,7 @@ TEST_F(RegIniFileTest, EachKindOfStoredValue) {
     {
       tools::RegIniFile reader(*probe_, kKey);
       if (c.error) {
-        EXPECT_EQ(ThrownMessage([&] { reader.ReadString(kSection, "Desktop", "dflt"); }),
-                  c.result);
+        EXPECT_EQ(ThrownMessage([&] { reader.ReadString(kSection, "Desktop", "dflt"); }), c.result);
       } else {
         EXPECT_EQ(reader.ReadString(kSection, "Desktop", "dflt"), c.result);
       }

@@ -158,9 +158,9 @@ TEST_F(EmbeddedPayload, FileListIsEmbeddedByteForByteWithCrLfAfterEveryLine) {
 
 TEST_F(EmbeddedPayload, EveryListedFileIsPresentAtItsSize) {
   const std::vector<std::pair<std::string, std::size_t>> table = {
-      {"RuvodO.cnt", 2216},  {"RuvodO.exe", 933376}, {"RUVODO.HLP", 277905},
+      {"RuvodO.cnt", 2216},   {"RuvodO.exe", 933376}, {"RUVODO.HLP", 277905},
       {"ruvodO.hu", 1163776}, {"SorbiX.HU", 36864},   {"VX-12.def", 65540},
-      {"VX-24.def", 65540},   {"VX-48P.def", 65540}, {"VX240.def", 65540},
+      {"VX-24.def", 65540},   {"VX-48P.def", 65540},  {"VX240.def", 65540},
   };
   const std::uintptr_t alignment =
       testing_support::KnownDifference(testing_support::Difference::PayloadAlignedTo8) ? 8 : 16;
@@ -206,7 +206,7 @@ TEST_F(EmbeddedPayload, LookupIgnoresCaseAndFailsForAbsentNames) {
   // Names before the first entry, after the last, between two, prefixes,
   // extensions of real names and the underived listed name.
   for (const std::string& name : {""s, "A"s, "ZZZ"s, "FILE"s, "FILE_LST_"s, "RUVODO"s, "RUVODO_EX"s,
-                                 "RuvodO.exe"s, "SORBIX_HU\0"s, "VX_12_DEF "s, "_"s}) {
+                                  "RuvodO.exe"s, "SORBIX_HU\0"s, "VX_12_DEF "s, "_"s}) {
     EXPECT_FALSE(store_->Find(name).has_value()) << name;
   }
 }

@@ -75,11 +75,11 @@ std::set<std::string> ListingOf(const std::set<std::string>& files) {
 
 enum class Fault {
   kNone,
-  kNoFileList,     // the store has no "file_lst"
-  kMissingFolder,  // the target folder is not there
-  kReadOnlyFile,   // b.txt stands in the folder without its write bit
-  kFileInTheWay,   // a file "blocker" stands where a subfolder must go
-  kWriteCutShort,  // a file-size limit stops the write of big.bin
+  kNoFileList,                   // the store has no "file_lst"
+  kMissingFolder,                // the target folder is not there
+  kReadOnlyFile,                 // b.txt stands in the folder without its write bit
+  kFileInTheWay,                 // a file "blocker" stands where a subfolder must go
+  kWriteCutShort,                // a file-size limit stops the write of big.bin
   kWriteCutShortOverLongerFile,  // the same, over an older big.bin twice the size
 };
 
@@ -106,51 +106,160 @@ std::vector<std::string> ManyLines(std::size_t count, const std::string& first) 
 }
 
 const UnpackRow kUnpackRows[] = {
-    {"FileListMissing", [] { return Lines({"a.txt", "1.0"}); }, Fault::kNoFileList,
-     false, 7, 50, {}, true},
-    {"FileListEmpty", [] { return Lines({}); }, Fault::kNone,
-     false, 0, 50, {}, true},
-    {"MoreThan65536Lines", [] { return ManyLines(65537, "a.txt"); }, Fault::kNone,
-     false, 0, 65536, {}, true},
+    {"FileListMissing",
+     [] {
+       return Lines({"a.txt", "1.0"});
+     },
+     Fault::kNoFileList,
+     false,
+     7,
+     50,
+     {},
+     true},
+    {"FileListEmpty", [] { return Lines({}); }, Fault::kNone, false, 0, 50, {}, true},
+    {"MoreThan65536Lines",
+     [] { return ManyLines(65537, "a.txt"); },
+     Fault::kNone,
+     false,
+     0,
+     65536,
+     {},
+     true},
     // The longest list passes the counter check: its first line is tried,
     // and the delete after the loop runs.
-    {"Exactly65536Lines", [] { return ManyLines(65536, "missing.txt"); }, Fault::kNone,
-     false, 0, 65535, {}, false},
-    {"VersionLineOnly", [] { return Lines({"1.0"}); }, Fault::kNone,
-     true, 0, 0, {}, false},
-    {"EveryFileWritten", [] { return Lines({"a.txt", "file.lst", "sub\\deeper\\x.txt", "b.txt", "1.0"}); },
-     Fault::kNone, true, 4, 4, {"a.txt", "sub\\deeper\\x.txt", "b.txt"}, false},
+    {"Exactly65536Lines",
+     [] { return ManyLines(65536, "missing.txt"); },
+     Fault::kNone,
+     false,
+     0,
+     65535,
+     {},
+     false},
+    {"VersionLineOnly", [] { return Lines({"1.0"}); }, Fault::kNone, true, 0, 0, {}, false},
+    {"EveryFileWritten",
+     [] {
+       return Lines({"a.txt", "file.lst", "sub\\deeper\\x.txt", "b.txt", "1.0"});
+     },
+     Fault::kNone,
+     true,
+     4,
+     4,
+     {"a.txt", "sub\\deeper\\x.txt", "b.txt"},
+     false},
     {"ResourceMissingAtThirdLine",
-     [] { return Lines({"file.lst", "a.txt", "newdir\\missing.txt", "b.txt", "1.0"}); },
-     Fault::kNone, false, 2, 4, {"a.txt"}, false},
+     [] {
+       return Lines({"file.lst", "a.txt", "newdir\\missing.txt", "b.txt", "1.0"});
+     },
+     Fault::kNone,
+     false,
+     2,
+     4,
+     {"a.txt"},
+     false},
     // The stale copy goes although the loop never reached "file.lst".
     {"ResourceMissingBeforeListCopy",
-     [] { return Lines({"a.txt", "b.txt", "missing.txt", "file.lst", "1.0"}); },
-     Fault::kNone, false, 2, 4, {"a.txt", "b.txt"}, false},
-    {"EmptyLine", [] { return Lines({"a.txt", "", "b.txt", "1.0"}); }, Fault::kNone,
-     false, 1, 3, {"a.txt"}, false},
-    {"LeadingBlank", [] { return Lines({"a.txt", " b.txt", "1.0"}); }, Fault::kNone,
-     false, 1, 2, {"a.txt"}, false},
-    {"TargetFolderMissing", [] { return Lines({"a.txt", "file.lst", "1.0"}); },
-     Fault::kMissingFolder, false, 0, 2, {}, false},
-    {"ReadOnlyFile", [] { return Lines({"file.lst", "a.txt", "b.txt", "sub\\deeper\\x.txt", "1.0"}); },
-     Fault::kReadOnlyFile, false, 2, 4, {"a.txt"}, false},
-    {"SubfolderBlockedByFile", [] { return Lines({"a.txt", "blocker\\x.txt", "b.txt", "1.0"}); },
-     Fault::kFileInTheWay, false, 1, 3, {"a.txt"}, false},
-    {"WriteCutShort", [] { return Lines({"file.lst", "a.txt", "big.bin", "b.txt", "1.0"}); },
-     Fault::kWriteCutShort, false, 2, 4, {"a.txt"}, false},
+     [] {
+       return Lines({"a.txt", "b.txt", "missing.txt", "file.lst", "1.0"});
+     },
+     Fault::kNone,
+     false,
+     2,
+     4,
+     {"a.txt", "b.txt"},
+     false},
+    {"EmptyLine",
+     [] {
+       return Lines({"a.txt", "", "b.txt", "1.0"});
+     },
+     Fault::kNone,
+     false,
+     1,
+     3,
+     {"a.txt"},
+     false},
+    {"LeadingBlank",
+     [] {
+       return Lines({"a.txt", " b.txt", "1.0"});
+     },
+     Fault::kNone,
+     false,
+     1,
+     2,
+     {"a.txt"},
+     false},
+    {"TargetFolderMissing",
+     [] {
+       return Lines({"a.txt", "file.lst", "1.0"});
+     },
+     Fault::kMissingFolder,
+     false,
+     0,
+     2,
+     {},
+     false},
+    {"ReadOnlyFile",
+     [] {
+       return Lines({"file.lst", "a.txt", "b.txt", "sub\\deeper\\x.txt", "1.0"});
+     },
+     Fault::kReadOnlyFile,
+     false,
+     2,
+     4,
+     {"a.txt"},
+     false},
+    {"SubfolderBlockedByFile",
+     [] {
+       return Lines({"a.txt", "blocker\\x.txt", "b.txt", "1.0"});
+     },
+     Fault::kFileInTheWay,
+     false,
+     1,
+     3,
+     {"a.txt"},
+     false},
+    {"WriteCutShort",
+     [] {
+       return Lines({"file.lst", "a.txt", "big.bin", "b.txt", "1.0"});
+     },
+     Fault::kWriteCutShort,
+     false,
+     2,
+     4,
+     {"a.txt"},
+     false},
     {"WriteCutShortOverLongerFile",
-     [] { return Lines({"file.lst", "a.txt", "big.bin", "b.txt", "1.0"}); },
-     Fault::kWriteCutShortOverLongerFile, false, 2, 4, {"a.txt"}, false},
+     [] {
+       return Lines({"file.lst", "a.txt", "big.bin", "b.txt", "1.0"});
+     },
+     Fault::kWriteCutShortOverLongerFile,
+     false,
+     2,
+     4,
+     {"a.txt"},
+     false},
     // 65,535 characters pass the length counter: the line fails as a file
     // (no such resource), so the delete runs.
     {"LineOf65535Characters",
-     [] { return Lines({"file.lst", std::string(65535, 'x'), "b.txt", "1.0"}); },
-     Fault::kNone, false, 1, 3, {}, false},
+     [] {
+       return Lines({"file.lst", std::string(65535, 'x'), "b.txt", "1.0"});
+     },
+     Fault::kNone,
+     false,
+     1,
+     3,
+     {},
+     false},
     // One more fails the counter itself: the copy written by the loop stays.
     {"LineOf65536Characters",
-     [] { return Lines({"file.lst", std::string(65536, 'x'), "b.txt", "1.0"}); },
-     Fault::kNone, false, 1, 3, {"file.lst"}, true},
+     [] {
+       return Lines({"file.lst", std::string(65536, 'x'), "b.txt", "1.0"});
+     },
+     Fault::kNone,
+     false,
+     1,
+     3,
+     {"file.lst"},
+     true},
 };
 
 struct Outcome {
@@ -175,10 +284,8 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
 
   static const std::vector<std::pair<std::string, std::string>>& Payload() {
     static const std::vector<std::pair<std::string, std::string>> payload = {
-        {"a.txt", "alpha\r\n"},
-        {"b.txt", "bravo"},
-        {"sub\\deeper\\x.txt", "deep"},
-        {"blocker\\x.txt", "blocked"},
+        {"a.txt", "alpha\r\n"},         {"b.txt", "bravo"},
+        {"sub\\deeper\\x.txt", "deep"}, {"blocker\\x.txt", "blocked"},
         {"big.bin", Pattern(1 << 20)},
     };
     return payload;
@@ -200,11 +307,12 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
     testing_support::WriteBytes(folder_ / "file.lst", kStaleListCopy);
     if (fault == Fault::kReadOnlyFile) {
       testing_support::WriteBytes(folder_ / "b.txt", "kept");
-      fs::permissions(folder_ / "b.txt", fs::perms::owner_write | fs::perms::group_write |
-                                             fs::perms::others_write,
+      fs::permissions(folder_ / "b.txt",
+                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                       fs::perm_options::remove);
     }
-    if (fault == Fault::kFileInTheWay) testing_support::WriteBytes(folder_ / "blocker", "in the way");
+    if (fault == Fault::kFileInTheWay)
+      testing_support::WriteBytes(folder_ / "blocker", "in the way");
     if (fault == Fault::kWriteCutShortOverLongerFile) {
       testing_support::WriteBytes(folder_ / "big.bin", std::string(2 << 20, 'o'));
     }
@@ -251,9 +359,7 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
 
   void ExpectFaultLeftovers(Fault fault) const {
     switch (fault) {
-      case Fault::kReadOnlyFile:
-        EXPECT_EQ(ReadHostFile(kFolder + "\\b.txt"), "kept");
-        break;
+      case Fault::kReadOnlyFile: EXPECT_EQ(ReadHostFile(kFolder + "\\b.txt"), "kept"); break;
       case Fault::kFileInTheWay:
         EXPECT_EQ(ReadHostFile(kFolder + "\\blocker"), "in the way");
         break;
@@ -265,8 +371,7 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
       case Fault::kMissingFolder:
         EXPECT_FALSE(fs::exists(folder_)) << "no folder may be made for a plain file line";
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -308,7 +413,8 @@ struct FsCall {
 
 class RecordingFileSystem : public platform::FileSystem {
  public:
-  explicit RecordingFileSystem(std::unique_ptr<platform::FileSystem> real) : real_(std::move(real)) {}
+  explicit RecordingFileSystem(std::unique_ptr<platform::FileSystem> real)
+      : real_(std::move(real)) {}
 
   std::vector<FsCall> calls;
   std::function<void(const std::string&)> beforeWrite;  // may throw
@@ -325,7 +431,8 @@ class RecordingFileSystem : public platform::FileSystem {
     Log("CreateFolder", p);
     return real_->CreateFolder(p);
   }
-  platform::WinError WriteNewFile(const std::string& p, const void* data, std::size_t size) override {
+  platform::WinError WriteNewFile(const std::string& p, const void* data,
+                                  std::size_t size) override {
     calls.push_back({"WriteNewFile", p, data, size});
     if (beforeWrite) beforeWrite(p);
     return real_->WriteNewFile(p, data, size);
@@ -538,6 +645,8 @@ TEST_P(UnpackRepaints, OnePerPercentagePointPlusResetAndMaximum) {
 INSTANTIATE_TEST_SUITE_P(Lists, UnpackRepaints,
                          ::testing::Values(RepaintRow{3, 5}, RepaintRow{10, 12},
                                            RepaintRow{1000, 102}),
-                         [](const auto& tested) { return std::to_string(tested.param.files) + "Files"; });
+                         [](const auto& tested) {
+                           return std::to_string(tested.param.files) + "Files";
+                         });
 
 }  // namespace

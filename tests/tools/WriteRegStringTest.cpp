@@ -42,7 +42,8 @@ class WriteRegStringTest : public MachineTest {
     ASSERT_EQ(host_.registry->OpenKey(path, RegAccess::Read, key), platform::kErrorSuccess) << path;
     RegType type{};
     std::uint32_t size = 0;
-    ASSERT_EQ(host_.registry->QueryValueInfo(key, name, type, size), platform::kErrorSuccess) << name;
+    ASSERT_EQ(host_.registry->QueryValueInfo(key, name, type, size), platform::kErrorSuccess)
+        << name;
     EXPECT_EQ(type, RegType::Sz);
     EXPECT_EQ(size, data.size());
     std::string stored;
@@ -58,7 +59,8 @@ TEST_F(WriteRegStringTest, CreatesEveryMissingKeyAndStoresTextWithOneNul) {
   EXPECT_EQ(Open("Software"), platform::kErrorSuccess);
   EXPECT_EQ(Open("software\\borland"), platform::kErrorSuccess);
   ExpectValue(kLocales, kLocaleName, "DLL\0"s);
-  ExpectValue("Software\\BORLAND\\locales", "C:\\program files\\tovra\\vantira\\RUVODO.EXE", "DLL\0"s);
+  ExpectValue("Software\\BORLAND\\locales", "C:\\program files\\tovra\\vantira\\RUVODO.EXE",
+              "DLL\0"s);
 }
 
 TEST_F(WriteRegStringTest, OneLeadingBackslashIsDropped) {
@@ -71,7 +73,8 @@ TEST_F(WriteRegStringTest, OneLeadingBackslashIsDropped) {
 
 TEST_F(WriteRegStringTest, ReplacesAValueOfAnotherType) {
   RegKey key;
-  ASSERT_EQ(host_.registry->CreateKey(kLocales, RegAccess::AllAccess, key), platform::kErrorSuccess);
+  ASSERT_EQ(host_.registry->CreateKey(kLocales, RegAccess::AllAccess, key),
+            platform::kErrorSuccess);
   ASSERT_EQ(host_.registry->SetValue(key, kLocaleName, RegType::Dword, "\x2a\0\0\0"s),
             platform::kErrorSuccess);
   key.Close();
@@ -162,7 +165,11 @@ TEST(WriteRegStringScriptedTest, KeyIsClosedOnEveryPathAndNothingEscapes) {
   const std::vector<ScriptCase> cases = {
       {"written", 0, 0, false, true, {"create K all", "set K name 1 5", "close K"}},
       {"key refused", platform::kErrorAccessDenied, 0, false, false, {"create K all"}},
-      {"value refused", 0, platform::kErrorAccessDenied, false, false,
+      {"value refused",
+       0,
+       platform::kErrorAccessDenied,
+       false,
+       false,
        {"create K all", "set K name 1 5", "close K"}},
       {"value throws", 0, 0, true, false, {"create K all", "set K name 1 5", "close K"}},
   };

@@ -3,10 +3,9 @@
 // Polish twin's design.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,7 +86,8 @@ TEST_F(LicenceDialogTest, FirstShowingDeclinesWithNextDisabledAndTheTextFocused)
         {gui::KeyOf('N'), gui::ssAlt}, {gui::Key::Return, 0}, {gui::Key::Escape, 0}};
     for (auto [key, shift] : keys) {
       PressKey(D(), key, shift);
-      EXPECT_TRUE(D().Modal()) << "key " << gui::KeyCode(key) << " acted while the text had the focus";
+      EXPECT_TRUE(D().Modal()) << "key " << gui::KeyCode(key)
+                               << " acted while the text had the focus";
     }
     gui::testing::CloseBox(D());
   });
@@ -117,7 +117,8 @@ struct CloseCase {
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
-class LicenceCloseTest : public LicenceDialogTest, public ::testing::WithParamInterface<CloseCase> {};
+class LicenceCloseTest : public LicenceDialogTest,
+                         public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(LicenceCloseTest, OnlyNextAcceptsEvenWithAcceptChosen) {
   const bool accepted = ShowWith([&] {
@@ -132,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, LicenceCloseTest,
     ::testing::Values(
         CloseCase{"NextClicked", [](TFormLicencjaE& d) { ClickAt(*d.BitBtn1); }, true},
-        CloseCase{"NextAccessKey", [](TFormLicencjaE& d) { PressKey(d, gui::KeyOf('N'), gui::ssAlt); }, true},
+        CloseCase{"NextAccessKey",
+                  [](TFormLicencjaE& d) { PressKey(d, gui::KeyOf('N'), gui::ssAlt); }, true},
         CloseCase{"EnterFromRadio", [](TFormLicencjaE& d) { PressKey(d, gui::Key::Return); }, true},
         CloseCase{"EnterOnNext",
                   [](TFormLicencjaE& d) {
@@ -141,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true},
         CloseCase{"CancelClicked", [](TFormLicencjaE& d) { ClickAt(*d.BitBtn2); }, false},
-        CloseCase{"CancelAccessKey", [](TFormLicencjaE& d) { PressKey(d, gui::KeyOf('A'), gui::ssAlt); }, false},
+        CloseCase{"CancelAccessKey",
+                  [](TFormLicencjaE& d) { PressKey(d, gui::KeyOf('A'), gui::ssAlt); }, false},
         CloseCase{"EscFromRadio", [](TFormLicencjaE& d) { PressKey(d, gui::Key::Escape); }, false},
         CloseCase{"EnterOnCancel",
                   [](TFormLicencjaE& d) {
@@ -156,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false},
         CloseCase{"CloseBox", [](TFormLicencjaE& d) { gui::testing::CloseBox(d); }, false},
-        CloseCase{"AltF4", [](TFormLicencjaE& d) { PressKey(d, gui::Key::F4, gui::ssAlt); }, false}),
+        CloseCase{"AltF4", [](TFormLicencjaE& d) { PressKey(d, gui::Key::F4, gui::ssAlt); },
+                  false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LicenceDialogTest, EveryShowingStartsInTheStateTheLastOneEndedIn) {

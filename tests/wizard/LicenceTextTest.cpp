@@ -29,7 +29,11 @@ int Utf8Length(const std::string& line) {
   int count = 0;
   for (std::size_t i = 0; i < line.size(); ++count) {
     const auto lead = static_cast<unsigned char>(line[i]);
-    const std::size_t extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 9;
+    const std::size_t extra = lead < 0x80    ? 0
+                              : lead >= 0xF0 ? 3
+                              : lead >= 0xE0 ? 2
+                              : lead >= 0xC2 ? 1
+                                             : 9;
     if (extra == 9 || i + extra >= line.size()) return -1;
     for (std::size_t k = 1; k <= extra; ++k) {
       if ((static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80) return -1;
@@ -141,10 +145,11 @@ TEST_P(LicenceTextTest, FollowsTheClauseLayout) {
   LayoutChecker(SplitLines(GetParam().text())).Check();
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LicenceTextTest,
-                         ::testing::Values(LicenceCase{"English", wizard::assets::LicenceEnglish, 81, 62},
-                                           LicenceCase{"Polish", wizard::assets::LicencePolish, 86, 71}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LicenceTextTest,
+    ::testing::Values(LicenceCase{"English", wizard::assets::LicenceEnglish, 81, 62},
+                      LicenceCase{"Polish", wizard::assets::LicencePolish, 86, 71}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LicenceText, EnglishIsPlainAsciiAndPolishUsesPolishLetters) {
   for (char c : wizard::assets::LicenceEnglish()) {

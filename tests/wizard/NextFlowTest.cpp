@@ -24,10 +24,10 @@
 namespace {
 
 using namespace wizard;
+using gui::qt::testing::PaintCount;
 using gui::testing::ClickAt;
 using gui::testing::CloseBox;
 using gui::testing::FocusedControl;
-using gui::qt::testing::PaintCount;
 using gui::testing::PressKey;
 using gui_testing::ModalScript;
 using wizard_testing::WizardTest;
@@ -38,7 +38,8 @@ constexpr const char* kDefaultFolder = "c:\\Program Files\\Tovra\\VANTIRA";
 // the installation run does.
 class WatchedStore : public platform::ResourceStore {
  public:
-  explicit WatchedStore(std::unique_ptr<platform::ResourceStore> inner) : inner_(std::move(inner)) {}
+  explicit WatchedStore(std::unique_ptr<platform::ResourceStore> inner)
+      : inner_(std::move(inner)) {}
   std::optional<platform::ResourceView> Find(std::string_view name) const override {
     if (onNextFind) {
       auto action = std::move(onNextFind);
@@ -72,15 +73,22 @@ void PrintTo(const WindowState& s, std::ostream* os) {
 }
 
 WindowState Snapshot() {
-  return {Form2->M1->Lines().Lines(), Form2->BtnDalej->Enabled(), Form2->Button1->Enabled(),
-          Form2->BtnKoniec->Visible(),  Form2->BtnKoniec->Caption(), Form2->BtnOK->Visible(),
+  return {Form2->M1->Lines().Lines(),  Form2->BtnDalej->Enabled(),  Form2->Button1->Enabled(),
+          Form2->BtnKoniec->Visible(), Form2->BtnKoniec->Caption(), Form2->BtnOK->Visible(),
           Form2->G1->Visible()};
 }
 
-const std::vector<std::string> kRunningLines = {" ", " ", " ", " ", "Copy files to target folder..."};
+const std::vector<std::string> kRunningLines = {" ", " ", " ", " ",
+                                                "Copy files to target folder..."};
 
 WindowState Installed() {
-  return {{" ", " ", " ", " ", "RUVODO installed successfully."}, false, false, false, "Cancel", true, true};
+  return {{" ", " ", " ", " ", "RUVODO installed successfully."},
+          false,
+          false,
+          false,
+          "Cancel",
+          true,
+          true};
 }
 
 WindowState Failed(const std::string& statusLine) {
@@ -165,7 +173,8 @@ struct RefusalCase {
 };
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
-class LicenceRefusedTest : public NextFlowTest, public ::testing::WithParamInterface<RefusalCase> {};
+class LicenceRefusedTest : public NextFlowTest,
+                           public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(LicenceRefusedTest, LeavesTheWindowReadyAndIsAskedAgainAtTheNextPress) {
   StartUpCounting();
@@ -210,7 +219,8 @@ class TargetFolderTest : public NextFlowTest, public ::testing::WithParamInterfa
 
 TEST_P(TargetFolderTest, IsThereWithEveryLevelBeforeTheRunWritesIntoIt) {
   StartUpCounting();
-  if (GetParam().existingLevel) std::filesystem::create_directories(HostPath(GetParam().existingLevel));
+  if (GetParam().existingLevel)
+    std::filesystem::create_directories(HostPath(GetParam().existingLevel));
   Form2->Edit1->SetText(GetParam().folder);
   InstallWith(DeclineShortcuts);
   EXPECT_TRUE(std::filesystem::is_directory(HostPath(GetParam().folder)));
@@ -233,7 +243,8 @@ struct UncreatableCase {
 };
 void PrintTo(const UncreatableCase& c, std::ostream* os) { *os << c.name; }
 
-class UncreatableFolderTest : public NextFlowTest, public ::testing::WithParamInterface<UncreatableCase> {};
+class UncreatableFolderTest : public NextFlowTest,
+                              public ::testing::WithParamInterface<UncreatableCase> {};
 
 // The empty text is the one that makes the folder creation throw; the user
 // still gets the flow's own box, and only that one.
@@ -251,7 +262,8 @@ TEST_P(UncreatableFolderTest, ShowsTheErrorBoxAndLeavesTheWindowAsItWas) {
   const gui::MessageBoxRequest& box = boxes_[0].request;
   EXPECT_EQ(box.title, "Error");
   EXPECT_EQ(box.icon, gui::MessageIcon::Stop);
-  EXPECT_EQ(box.text, "Unable to create folder: " + std::string(GetParam().folder) + ". \rChose another one.");
+  EXPECT_EQ(box.text, "Unable to create folder: " + std::string(GetParam().folder) +
+                          ". \rChose another one.");
   EXPECT_EQ(box.buttons, gui::mbOK);
   EXPECT_EQ(box.defaultButton, gui::mbOK);
   EXPECT_EQ(box.escapeButton, gui::mbOK);
@@ -345,9 +357,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FailureCase {
   const char* name;
-  bool readOnlyModelFile;   // the copy fails: -333
-  bool readOnlyOldModule;   // an earlier RuvodO.dll that cannot go: -444
-  bool readOnlyRegistry;    // the locale value cannot be written: -222
+  bool readOnlyModelFile;  // the copy fails: -333
+  bool readOnlyOldModule;  // an earlier RuvodO.dll that cannot go: -444
+  bool readOnlyRegistry;   // the locale value cannot be written: -222
   const char* statusLine;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -356,8 +368,10 @@ class FailureTest : public NextFlowTest, public ::testing::WithParamInterface<Fa
 
 TEST_P(FailureTest, AddsTheOneStatusLineAndSetupFailedThenOnlyExitIsLeftWithTheFocus) {
   const FailureCase& c = GetParam();
-  if (c.readOnlyModelFile) MakeReadOnlyFile(std::string(kDefaultFolder) + "\\VT-32.def", "old data");
-  if (c.readOnlyOldModule) MakeReadOnlyFile(std::string(kDefaultFolder) + "\\RuvodO.dll", "old module");
+  if (c.readOnlyModelFile)
+    MakeReadOnlyFile(std::string(kDefaultFolder) + "\\VT-32.def", "old data");
+  if (c.readOnlyOldModule)
+    MakeReadOnlyFile(std::string(kDefaultFolder) + "\\RuvodO.dll", "old module");
   if (c.readOnlyRegistry) MakeRegistryReadOnly();
   StartUpCounting();
   InstallWith();  // no shortcut dialog after a failure
@@ -370,13 +384,13 @@ TEST_P(FailureTest, AddsTheOneStatusLineAndSetupFailedThenOnlyExitIsLeftWithTheF
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, FailureTest,
-    ::testing::Values(
-        FailureCase{"Copy", true, false, false, "Errors encountered during copying."},
-        FailureCase{"LanguageFiles", false, true, false,
-                    "Errors encountered during installing language files."},
-        FailureCase{"Registry", false, false, true, "Errors encountered during creating registry keys."},
-        FailureCase{"CopyAndRegistryGiveTheLastOnly", true, false, true,
-                    "Errors encountered during creating registry keys."}),
+    ::testing::Values(FailureCase{"Copy", true, false, false, "Errors encountered during copying."},
+                      FailureCase{"LanguageFiles", false, true, false,
+                                  "Errors encountered during installing language files."},
+                      FailureCase{"Registry", false, false, true,
+                                  "Errors encountered during creating registry keys."},
+                      FailureCase{"CopyAndRegistryGiveTheLastOnly", true, false, true,
+                                  "Errors encountered during creating registry keys."}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // --- after the run ---
@@ -419,12 +433,15 @@ INSTANTIATE_TEST_SUITE_P(
     Presses, NoSecondRunTest,
     ::testing::Values(
         SecondRunCase{"ClickNextAfterSuccess", false, [] { ClickAt(*Form2->BtnDalej); }, false},
-        SecondRunCase{"EnterAfterSuccessPressesOk", false, [] { PressKey(*Form2, gui::Key::Return); }, true},
-        SecondRunCase{"EnterFromTheFieldAfterSuccessPressesOk", false, FocusTargetFieldAndPressEnter, true},
+        SecondRunCase{"EnterAfterSuccessPressesOk", false,
+                      [] { PressKey(*Form2, gui::Key::Return); }, true},
+        SecondRunCase{"EnterFromTheFieldAfterSuccessPressesOk", false,
+                      FocusTargetFieldAndPressEnter, true},
         SecondRunCase{"ClickNextAfterFailure", true, [] { ClickAt(*Form2->BtnDalej); }, false},
-        SecondRunCase{"EnterAfterFailurePressesExit", true, [] { PressKey(*Form2, gui::Key::Return); }, true},
-        SecondRunCase{"EnterFromTheFieldAfterFailureDoesNothing", true, FocusTargetFieldAndPressEnter,
-                      false}),
+        SecondRunCase{"EnterAfterFailurePressesExit", true,
+                      [] { PressKey(*Form2, gui::Key::Return); }, true},
+        SecondRunCase{"EnterFromTheFieldAfterFailureDoesNothing", true,
+                      FocusTargetFieldAndPressEnter, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -73,9 +73,13 @@ class SelectDirTest : public WizardTest {
     host_.system = std::move(system);
   }
 
-  void MakeFolder(const std::string& windowsPath) { std::filesystem::create_directories(HostPath(windowsPath)); }
+  void MakeFolder(const std::string& windowsPath) {
+    std::filesystem::create_directories(HostPath(windowsPath));
+  }
   void MakeFile(const std::string& windowsPath) { std::ofstream(HostPath(windowsPath)) << "x"; }
-  bool FolderExists(const std::string& windowsPath) const { return host_.files->DirectoryExists(windowsPath); }
+  bool FolderExists(const std::string& windowsPath) const {
+    return host_.files->DirectoryExists(windowsPath);
+  }
 
   // Presses "Browse..." and runs the steps in the dialog (and again after
   // it reappears); the process's current folder must be back afterwards.
@@ -96,8 +100,9 @@ class SelectDirTest : public WizardTest {
   }
 
   Seen Look(TSelectDirDlg& d) const {
-    return {d.ShownDirectory(), d.DirEdit->Text(),  d.DirEdit->SelStart(),
-            d.DirEdit->SelLength(), host_.files->CurrentFolder(), d.DriveList->Text()};
+    return {d.ShownDirectory(),           d.DirEdit->Text(),
+            d.DirEdit->SelStart(),        d.DirEdit->SelLength(),
+            host_.files->CurrentFolder(), d.DriveList->Text()};
   }
 
   static void Cancel(TSelectDirDlg& d) { ClickAt(*d.CancelButton); }
@@ -132,19 +137,24 @@ TEST_F(SelectDirTest, HasTheElementsOfTheDirectoryDialogAndNoHelpButton) {
     EXPECT_EQ(d.Position(), gui::poScreenCenter);
     EXPECT_TRUE(d.Modal());
     const std::vector<std::pair<gui::TLabel*, gui::TWinControl*>> labels = {
-        {d.NameLabel, d.DirEdit}, {d.DirsLabel, d.DirList}, {d.FilesLabel, d.FileList}, {d.DrivesLabel, d.DriveList}};
+        {d.NameLabel, d.DirEdit},
+        {d.DirsLabel, d.DirList},
+        {d.FilesLabel, d.FileList},
+        {d.DrivesLabel, d.DriveList}};
     std::vector<std::string> captions;
     for (const auto& [label, target] : labels) {
       captions.push_back(label->Caption());
       EXPECT_EQ(label->FocusControl(), target) << label->Caption();
     }
-    EXPECT_EQ(captions, (std::vector<std::string>{"Directory &Name:", "&Directories:", "&Files: (*.*)", "D&rives:"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{
+                            "Directory &Name:", "&Directories:", "&Files: (*.*)", "D&rives:"}));
     EXPECT_EQ(d.FileList->Font().Color, gui::clGrayText);
     EXPECT_EQ(d.DriveList->Items().Lines(), (std::vector<std::string>{"c:\\", "z:\\"}));
     // OK and Cancel only, side by side at the right end of the button row.
     int buttons = 0;
     for (gui::TControl* c : d.Controls()) {
-      buttons += (c->WidgetKind() == gui::ControlKind::Button || c->WidgetKind() == gui::ControlKind::BitBtn);
+      buttons += (c->WidgetKind() == gui::ControlKind::Button ||
+                  c->WidgetKind() == gui::ControlKind::BitBtn);
     }
     EXPECT_EQ(buttons, 2);
     EXPECT_EQ(d.OKButton->Caption(), "OK");
@@ -160,9 +170,9 @@ TEST_F(SelectDirTest, HasTheElementsOfTheDirectoryDialogAndNoHelpButton) {
 
 struct StartCase {
   const char* name;
-  const char* field;               // Edit1's text
+  const char* field;  // Edit1's text
   std::optional<std::string> systemFolder;
-  const char* expected;            // the folder the dialog opens on
+  const char* expected;  // the folder the dialog opens on
 };
 void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
@@ -192,10 +202,13 @@ TEST_P(StartFolderTest, DialogOpensThereWithTheWholeNameSelectedAndItsDrive) {
 INSTANTIATE_TEST_SUITE_P(
     Starts, StartFolderTest,
     ::testing::Values(
-        StartCase{"FieldFolderExists", "c:\\Data\\Tovra", "c:\\windows\\system32", "c:\\Data\\Tovra"},
-        StartCase{"FieldMissingGivesTheSystemDrivesRoot", kDefaultFolder, "c:\\windows\\system32", "c:\\"},
+        StartCase{"FieldFolderExists", "c:\\Data\\Tovra", "c:\\windows\\system32",
+                  "c:\\Data\\Tovra"},
+        StartCase{"FieldMissingGivesTheSystemDrivesRoot", kDefaultFolder, "c:\\windows\\system32",
+                  "c:\\"},
         StartCase{"SystemFolderOnAnotherDrive", kDefaultFolder, "z:\\windows\\system32", "z:\\"},
-        StartCase{"FieldNamingAFileIsNoFolder", "c:\\Data\\notes.txt", "c:\\windows\\system32", "c:\\"},
+        StartCase{"FieldNamingAFileIsNoFolder", "c:\\Data\\notes.txt", "c:\\windows\\system32",
+                  "c:\\"},
         StartCase{"SystemFolderUnreadableGivesC", kDefaultFolder, std::nullopt, "c:\\"}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -252,33 +265,33 @@ TEST_P(MoveTest, OpeningAFolderMovesTheCurrentFolderAndSelectsTheNewName) {
   EXPECT_EQ(Form2->Edit1->Text(), "c:\\Data\\Tovra");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, MoveTest,
-    ::testing::Values(MoveCase{"EnterOnASubfolder",
-                               [](TSelectDirDlg& d) {
-                                 d.DirList->SetFocus();
-                                 PressKey(d, gui::Key::Down);
-                                 PressKey(d, gui::Key::Return);
-                               },
-                               "c:\\Data\\Tovra\\A1"},
-                      MoveCase{"EnterOnALevelAbove",
-                               [](TSelectDirDlg& d) {
-                                 d.DirList->SetFocus();
-                                 PressKey(d, gui::Key::Up);
-                                 PressKey(d, gui::Key::Return);
-                               },
-                               "c:\\Data"},
-                      MoveCase{"AnotherDrive",
-                               [](TSelectDirDlg& d) {
-                                 d.DriveList->SetFocus();
-                                 PressKey(d, gui::Key::Down);
-                               },
-                               "z:\\"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moves, MoveTest,
+                         ::testing::Values(MoveCase{"EnterOnASubfolder",
+                                                    [](TSelectDirDlg& d) {
+                                                      d.DirList->SetFocus();
+                                                      PressKey(d, gui::Key::Down);
+                                                      PressKey(d, gui::Key::Return);
+                                                    },
+                                                    "c:\\Data\\Tovra\\A1"},
+                                           MoveCase{"EnterOnALevelAbove",
+                                                    [](TSelectDirDlg& d) {
+                                                      d.DirList->SetFocus();
+                                                      PressKey(d, gui::Key::Up);
+                                                      PressKey(d, gui::Key::Return);
+                                                    },
+                                                    "c:\\Data"},
+                                           MoveCase{"AnotherDrive",
+                                                    [](TSelectDirDlg& d) {
+                                                      d.DriveList->SetFocus();
+                                                      PressKey(d, gui::Key::Down);
+                                                    },
+                                                    "z:\\"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The middle of the list holds one of the many subfolders, whichever it is.
 TEST_F(SelectDirTest, DoubleClickOpensTheFolderUnderTheMouse) {
-  for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H", "I"}) MakeFolder(std::string("c:\\Data\\") + name);
+  for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H", "I"})
+    MakeFolder(std::string("c:\\Data\\") + name);
   StartUp();
   Form2->Edit1->SetText("c:\\Data");
   Seen seen;
@@ -315,7 +328,8 @@ TEST_P(CancelTest, LeavesTheFieldAndCreatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, CancelTest,
-    ::testing::Values(CancelCase{"CancelButton", [](TSelectDirDlg& d) { ClickAt(*d.CancelButton); }},
+    ::testing::Values(CancelCase{"CancelButton",
+                                 [](TSelectDirDlg& d) { ClickAt(*d.CancelButton); }},
                       CancelCase{"Esc", [](TSelectDirDlg& d) { PressKey(d, gui::Key::Escape); }},
                       CancelCase{"CloseBox", [](TSelectDirDlg& d) { CloseBox(d); }}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -340,12 +354,12 @@ TEST_P(ConfirmYesTest, CreatesTheFolderWithEveryLevelAndTheFieldTakesItAsTyped) 
   EXPECT_EQ(FolderExists(GetParam().typed), GetParam().created);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ConfirmYesTest,
-    ::testing::Values(YesCase{"OneLevelBelowAFolder", "c:\\Data\\New", true},
-                      YesCase{"SeveralMissingLevels", "c:\\Data\\New\\Deeper\\Deepest", true},
-                      YesCase{"DriveThatDoesNotExist", "q:\\Tovra", false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, ConfirmYesTest,
+                         ::testing::Values(YesCase{"OneLevelBelowAFolder", "c:\\Data\\New", true},
+                                           YesCase{"SeveralMissingLevels",
+                                                   "c:\\Data\\New\\Deeper\\Deepest", true},
+                                           YesCase{"DriveThatDoesNotExist", "q:\\Tovra", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SelectDirTest, AnsweringNoKeepsTheDialogOpenWithItsFieldAndCreatesNothing) {
   MakeFolder("c:\\Data");

@@ -4,10 +4,9 @@
 // and an error of the desktop link stopping the Start-menu link.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 
 #include "ModalScript.h"
 #include "WizardFixture.h"
@@ -22,7 +21,8 @@ using gui::testing::PressKey;
 using wizard_testing::RecordingShell;
 using wizard_testing::WizardTest;
 
-constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr const char* kShellFolders =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 class ShortcutDialogTest : public WizardTest {
  protected:
@@ -71,7 +71,8 @@ TEST_F(ShortcutDialogTest, HasItsDesignAndTheEnglishTextsWithoutAccessKeys) {
   EXPECT_FALSE(Form3->BitBtn1->Glyph().Empty());
   EXPECT_FALSE(Form3->BitBtn2->Glyph().Empty());
   for (const gui::TControl* c : std::initializer_list<const gui::TControl*>{
-           Form3, Form3->BitBtn1, Form3->GroupBox1, Form3->CheckBox1, Form3->CheckBox2, Form3->BitBtn2}) {
+           Form3, Form3->BitBtn1, Form3->GroupBox1, Form3->CheckBox1, Form3->CheckBox2,
+           Form3->BitBtn2}) {
     EXPECT_EQ(c->Caption().find('&'), std::string::npos) << c->Caption();
   }
 }
@@ -85,7 +86,8 @@ struct CloseCase {
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
-class ShortcutCloseTest : public ShortcutDialogTest, public ::testing::WithParamInterface<CloseCase> {};
+class ShortcutCloseTest : public ShortcutDialogTest,
+                          public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ShortcutCloseTest, GivesItsResultAndMakesLinksOnlyForYes) {
   auto& shell = UseRecordingShell();
@@ -119,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   gui::mrNo, false},
         CloseCase{"CloseBox", [] { gui::testing::CloseBox(*Form3); }, gui::mrCancel, false},
-        CloseCase{"AltF4", [] { PressKey(*Form3, gui::Key::F4, gui::ssAlt); }, gui::mrCancel, false}),
+        CloseCase{"AltF4", [] { PressKey(*Form3, gui::Key::F4, gui::ssAlt); }, gui::mrCancel,
+                  false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ShortcutDialogTest, YesMakesTheDesktopLinkFirstThenTheStartMenuLink) {
@@ -128,11 +131,13 @@ TEST_F(ShortcutDialogTest, YesMakesTheDesktopLinkFirstThenTheStartMenuLink) {
   Form2->Edit1->SetText("c:\\Program Files\\Tovra\\VANTIRA");
   ShowWith([] { ClickAt(*Form3->BitBtn1); });
   EXPECT_EQ(Calls(shell, "create").size(), 2u);
-  EXPECT_EQ(Calls(shell, "path="), std::vector<std::string>(2, "c:\\Program Files\\Tovra\\VANTIRA\\RuvodO.exe"));
+  EXPECT_EQ(Calls(shell, "path="),
+            std::vector<std::string>(2, "c:\\Program Files\\Tovra\\VANTIRA\\RuvodO.exe"));
   EXPECT_EQ(Calls(shell, "dir="), std::vector<std::string>(2, "c:\\Program Files\\Tovra\\VANTIRA"));
   EXPECT_EQ(Calls(shell, "args="), std::vector<std::string>(2, " "));
-  EXPECT_EQ(Calls(shell, "save="), (std::vector<std::string>{ShellFolder("Desktop") + "\\RuvodO.lnk",
-                                                            ShellFolder("Programs") + "\\Tovra\\RuvodO.lnk"}));
+  EXPECT_EQ(Calls(shell, "save="),
+            (std::vector<std::string>{ShellFolder("Desktop") + "\\RuvodO.lnk",
+                                      ShellFolder("Programs") + "\\Tovra\\RuvodO.lnk"}));
 }
 
 struct ChoiceCase {
@@ -144,7 +149,8 @@ struct ChoiceCase {
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
-class ShortcutChoiceTest : public ShortcutDialogTest, public ::testing::WithParamInterface<ChoiceCase> {};
+class ShortcutChoiceTest : public ShortcutDialogTest,
+                           public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(ShortcutChoiceTest, YesMakesOnlyTheCheckedLinks) {
   auto& shell = UseRecordingShell();
@@ -154,7 +160,8 @@ TEST_P(ShortcutChoiceTest, YesMakesOnlyTheCheckedLinks) {
   EXPECT_EQ(ShowWith([] { ClickAt(*Form3->BitBtn1); }), gui::mrOk);
   std::vector<std::string> expected;
   for (const auto& folder : GetParam().folders) {
-    expected.push_back(ShellFolder(folder) + (folder == "Programs" ? "\\Tovra" : "") + "\\RuvodO.lnk");
+    expected.push_back(ShellFolder(folder) + (folder == "Programs" ? "\\Tovra" : "") +
+                       "\\RuvodO.lnk");
   }
   EXPECT_EQ(Calls(shell, "save="), expected);
 }
@@ -192,7 +199,9 @@ TEST_F(ShortcutDialogTest, NumberTypedDesktopStopsTheStartMenuLinkAndTheDialogSt
   auto& shell = UseRecordingShell();
   platform::RegKey key;
   ASSERT_EQ(host_.registry->CreateKey(kShellFolders, platform::RegAccess::AllAccess, key), 0u);
-  ASSERT_EQ(host_.registry->SetValue(key, "Desktop", platform::RegType::Dword, std::string("\x2a\0\0\0", 4)), 0u);
+  ASSERT_EQ(host_.registry->SetValue(key, "Desktop", platform::RegType::Dword,
+                                     std::string("\x2a\0\0\0", 4)),
+            0u);
   key.Close();
   StartUp();
 
@@ -212,7 +221,8 @@ TEST_F(ShortcutDialogTest, YesWritesBothLinkFilesOnTheMachine) {
   host_.shell->CoUninitialize();
   EXPECT_TRUE(boxes_.empty());
   EXPECT_TRUE(std::filesystem::is_regular_file(HostPath(ShellFolder("Desktop") + "\\RuvodO.lnk")));
-  EXPECT_TRUE(std::filesystem::is_regular_file(HostPath(ShellFolder("Programs") + "\\Tovra\\RuvodO.lnk")));
+  EXPECT_TRUE(
+      std::filesystem::is_regular_file(HostPath(ShellFolder("Programs") + "\\Tovra\\RuvodO.lnk")));
 }
 
 }  // namespace

@@ -19,8 +19,16 @@ using gui::TRect;
 using wizard_testing::WizardTest;
 
 std::vector<std::string> WelcomeLines(const std::string& version) {
-  return {" ", " ", "This will install service software", "of security system control panel", " ",
-          "Tovra VANTIRA", " ", "- RuvodO -", " ", "version " + version + " Hungarian"};
+  return {" ",
+          " ",
+          "This will install service software",
+          "of security system control panel",
+          " ",
+          "Tovra VANTIRA",
+          " ",
+          "- RuvodO -",
+          " ",
+          "version " + version + " Hungarian"};
 }
 
 using MainWindowTest = WizardTest;
@@ -67,10 +75,22 @@ struct Placement {
 TEST_F(MainWindowTest, EveryControlSitsAtItsPlaceInItsParent) {
   StartUp();
   const Placement table[] = {
-      {"BtnDalej", []() -> gui::TControl* { return Form2->BtnDalej; }, "Form2", {378, 288, 453, 312}},
-      {"BtnKoniec", []() -> gui::TControl* { return Form2->BtnKoniec; }, "Form2", {477, 288, 552, 312}},
-      {"GroupBox1", []() -> gui::TControl* { return Form2->GroupBox1; }, "Form2", {219, 238, 555, 282}},
-      {"Button1", []() -> gui::TControl* { return Form2->Button1; }, "GroupBox1", {254, 15, 332, 40}},
+      {"BtnDalej",
+       []() -> gui::TControl* { return Form2->BtnDalej; },
+       "Form2",
+       {378, 288, 453, 312}},
+      {"BtnKoniec",
+       []() -> gui::TControl* { return Form2->BtnKoniec; },
+       "Form2",
+       {477, 288, 552, 312}},
+      {"GroupBox1",
+       []() -> gui::TControl* { return Form2->GroupBox1; },
+       "Form2",
+       {219, 238, 555, 282}},
+      {"Button1",
+       []() -> gui::TControl* { return Form2->Button1; },
+       "GroupBox1",
+       {254, 15, 332, 40}},
       {"Edit1", []() -> gui::TControl* { return Form2->Edit1; }, "GroupBox1", {7, 16, 250, 37}},
       {"Panel1", []() -> gui::TControl* { return Form2->Panel1; }, "Form2", {0, 0, 1, 316}},
       {"Panel2", []() -> gui::TControl* { return Form2->Panel2; }, "Form2", {219, 3, 553, 236}},
@@ -218,7 +238,8 @@ TEST_P(ProgramNameTest, CaptionKeepsCaseAndDropsTheLastExtensionTitleIsCut) {
 
 INSTANTIATE_TEST_SUITE_P(Names, ProgramNameTest,
                          ::testing::Values(NameCase{"c:\\Downloads\\Setup.exe", "Setup", "Setup"},
-                                           NameCase{"c:\\Downloads\\SETUP.V2.EXE", "SETUP.V2", "Setup"},
+                                           NameCase{"c:\\Downloads\\SETUP.V2.EXE", "SETUP.V2",
+                                                    "Setup"},
                                            NameCase{"z:\\home\\me\\sETUP", "sETUP", "setup"}),
                          [](const auto& test) {
                            std::string name = test.param.caption;
@@ -234,7 +255,8 @@ struct BrokenListCase {
 
 void PrintTo(const BrokenListCase& c, std::ostream* os) { *os << c.name; }
 
-class BrokenFileListTest : public WizardTest, public ::testing::WithParamInterface<BrokenListCase> {};
+class BrokenFileListTest : public WizardTest,
+                           public ::testing::WithParamInterface<BrokenListCase> {};
 
 TEST_P(BrokenFileListTest, ErrorBoxComesBeforeTheMainWindowThenStartUpGoesOn) {
   UseFileList(GetParam().fileList);
@@ -253,11 +275,12 @@ TEST_P(BrokenFileListTest, ErrorBoxComesBeforeTheMainWindowThenStartUpGoesOn) {
   EXPECT_EQ(EditionVersion, "_____");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, BrokenFileListTest,
-    ::testing::Values(BrokenListCase{"Missing", std::nullopt, "Resource file_lst not found."},
-                      BrokenListCase{"WithoutLines", std::string(), "List index out of bounds (-1)"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, BrokenFileListTest,
+                         ::testing::Values(BrokenListCase{"Missing", std::nullopt,
+                                                          "Resource file_lst not found."},
+                                           BrokenListCase{"WithoutLines", std::string(),
+                                                          "List index out of bounds (-1)"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainWindowTest, EscPressesCancelAndEndsTheProgram) {
   bool closedByKey = false;
@@ -303,7 +326,8 @@ TEST_F(MainWindowTest, TabVisitsNextCancelBrowseAndTheTextAreaSkippingEdit1) {
     visited.push_back(gui::testing::FocusedControl(*Form2)->Name());
     gui::testing::PressKey(*Form2, gui::Key::Tab);
   }
-  EXPECT_EQ(visited, (std::vector<std::string>{"BtnDalej", "BtnKoniec", "Button1", "M1", "BtnDalej"}));
+  EXPECT_EQ(visited,
+            (std::vector<std::string>{"BtnDalej", "BtnKoniec", "Button1", "M1", "BtnDalej"}));
 }
 
 TEST_F(MainWindowTest, TabReachesOkOnceItIsShown) {

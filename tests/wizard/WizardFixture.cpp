@@ -13,10 +13,11 @@ void WizardTest::SetUp() {
   wizard::EditionVersion = "_____";
   SetProgramName("c:\\Program Files\\Setup.exe");
   UseFileList(kEditionList);
-  savedPresenter_ = gui::Application().SetMessageBoxPresenter([this](const gui::MessageBoxRequest& r) {
-    boxes_.push_back({r, wizard::Form2 != nullptr && wizard::Form2->Visible()});
-    return gui::mrOk;
-  });
+  savedPresenter_ =
+      gui::Application().SetMessageBoxPresenter([this](const gui::MessageBoxRequest& r) {
+        boxes_.push_back({r, wizard::Form2 != nullptr && wizard::Form2->Visible()});
+        return gui::mrOk;
+      });
 }
 
 void WizardTest::TearDown() {
@@ -67,6 +68,8 @@ int WizardTest::RunWithLoop(const std::function<void()>& inLoop) {
   return wizard::RunSetup(gui::Application(), host_);
 }
 
-std::vector<std::string> WizardTest::MemoLines() const { return wizard::Form2->M1->Lines().Lines(); }
+std::vector<std::string> WizardTest::MemoLines() const {
+  return wizard::Form2->M1->Lines().Lines();
+}
 
 }  // namespace wizard_testing

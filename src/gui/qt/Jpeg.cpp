@@ -3,12 +3,12 @@
 // hold the jump buffer keep only plain C data alive across it.
 #include "gui/qt/Jpeg.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "base/Exception.h"
 
@@ -43,8 +43,8 @@ int ReadHeader(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned 
 int ReadPixels(jpeg_decompress_struct* cinfo, ErrorManager* err, std::uint32_t* out) {
   if (setjmp(err->jump)) return err->pub.msg_code == 0 ? -1 : err->pub.msg_code;
   const JDIMENSION width = cinfo->output_width;
-  JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                               width * 3, 1);
+  JSAMPARRAY row =
+      (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, width * 3, 1);
   while (cinfo->output_scanline < cinfo->output_height) {
     std::uint32_t* dst = out + static_cast<std::size_t>(cinfo->output_scanline) * width;
     jpeg_read_scanlines(cinfo, row, 1);
@@ -72,12 +72,14 @@ TBitmap DecodeJpeg(std::string_view bytes) {
   err.pub.output_message = OnMessage;
 
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (int code = ReadHeader(&cinfo, &err, data, static_cast<unsigned long>(bytes.size())); code != 0) {
+  if (int code = ReadHeader(&cinfo, &err, data, static_cast<unsigned long>(bytes.size()));
+      code != 0) {
     Fail(&cinfo, code);
   }
   const int width = static_cast<int>(cinfo.output_width);
   const int height = static_cast<int>(cinfo.output_height);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height));
   if (int code = ReadPixels(&cinfo, &err, pixels.data()); code != 0) Fail(&cinfo, code);
   jpeg_destroy_decompress(&cinfo);
   return TBitmap(width, height, std::move(pixels));

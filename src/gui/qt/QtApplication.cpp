@@ -1,6 +1,8 @@
 // The Qt application object. Its notify is where every event enters the
 // program: the forms' keyboard rules are applied there, and no exception
 // gets past it into Qt's event loop.
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
@@ -13,15 +15,13 @@
 #include <cstdio>
 #include <thread>
 
-#include <fontconfig/fontconfig.h>
-
+#include "base/Exception.h"
 #include "gui/Keyboard.h"
 #include "gui/MakeApplication.h"
 #include "gui/Peer.h"
 #include "gui/qt/Jpeg.h"
 #include "gui/qt/QtPeers.h"
 #include "gui/qt/QtSupport.h"
-#include "base/Exception.h"
 
 namespace gui::qt {
 
@@ -38,7 +38,10 @@ bool TranslateKey(const QKeyEvent& event, Key& vk, TShiftState& shift) {
     case Qt::Key_Enter: vk = Key::Return; return true;
     case Qt::Key_Escape: vk = Key::Escape; return true;
     case Qt::Key_Tab: vk = Key::Tab; return true;
-    case Qt::Key_Backtab: vk = Key::Tab; shift |= ssShift; return true;
+    case Qt::Key_Backtab:
+      vk = Key::Tab;
+      shift |= ssShift;
+      return true;
     case Qt::Key_Left: vk = Key::Left; return true;
     case Qt::Key_Right: vk = Key::Right; return true;
     case Qt::Key_Up: vk = Key::Up; return true;
@@ -80,7 +83,8 @@ class QtApp : public QApplication {
     try {
       const auto type = event->type();
       if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
-        if (HandleFormKey(receiver, static_cast<QKeyEvent*>(event), type == QEvent::ShortcutOverride)) {
+        if (HandleFormKey(receiver, static_cast<QKeyEvent*>(event),
+                          type == QEvent::ShortcutOverride)) {
           return true;
         }
       }
@@ -149,7 +153,9 @@ class QtApplicationPeer : public ApplicationPeer {
     QApplication::setFont(ToQFont(TFont{}));
   }
 
-  std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) override { return MakeQtPeer(control); }
+  std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) override {
+    return MakeQtPeer(control);
+  }
 
   void Exec() override {
     QEventLoop loop;
@@ -191,13 +197,14 @@ class QtApplicationPeer : public ApplicationPeer {
       return DecodeJpeg(bytes);
     }
     QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
-                            FormatOf(bytes))) {
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                            static_cast<int>(bytes.size()), FormatOf(bytes))) {
       throw base::Exception("Bitmap image is not valid");
     }
     image = image.convertToFormat(QImage::Format_ARGB32);
     std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+    pixels.reserve(static_cast<std::size_t>(image.width()) *
+                   static_cast<std::size_t>(image.height()));
     for (int y = 0; y < image.height(); ++y) {
       const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
       pixels.insert(pixels.end(), line, line + image.width());

@@ -142,7 +142,8 @@ class ClickablePeer : public QtPeer {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == Widget() && event->type() == QEvent::MouseButtonRelease) {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton && Widget()->rect().contains(mouse->position().toPoint())) {
+      if (mouse->button() == Qt::LeftButton &&
+          Widget()->rect().contains(mouse->position().toPoint())) {
         UserClicked(Control());
       }
     }
@@ -199,7 +200,9 @@ class FormPeer : public QtPeer {
     Widget()->move(frame.topLeft());
   }
 
-  void SetModal(bool modal) override { Widget()->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal); }
+  void SetModal(bool modal) override {
+    Widget()->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  }
 
   void RunModalLoop() override {
     QEventLoop loop;
@@ -220,7 +223,8 @@ class FormPeer : public QtPeer {
   bool HasMinimiseBox() const {
     const TBorderIcons icons = Form().BorderIcons();
     const TFormBorderStyle style = Form().BorderStyle();
-    return (style == bsSingle || style == bsSizeable) && (icons & biSystemMenu) && (icons & biMinimize);
+    return (style == bsSingle || style == bsSizeable) && (icons & biSystemMenu) &&
+           (icons & biMinimize);
   }
 
   // Openbox takes no notice of the Motif hints for the title-bar buttons
@@ -230,7 +234,9 @@ class FormPeer : public QtPeer {
     static constexpr char kKindProperty[] = "_q_xcb_wm_window_type";  // read by Qt's X11 windows
     static constexpr int kToolbar = 0x8;
     if (Form().BorderStyle() == bsNone || HasMinimiseBox()) return;
-    if (QWindow* window = Widget()->windowHandle(); window && window->property(kKindProperty).isValid()) return;
+    if (QWindow* window = Widget()->windowHandle();
+        window && window->property(kKindProperty).isValid())
+      return;
     if (WindowManagerName() != "Openbox") return;
     Widget()->winId();  // the native window, not yet mapped
     QWindow* window = Widget()->windowHandle();
@@ -287,7 +293,8 @@ class ButtonPeer : public QtPeer {
     }
     const int count = bitBtn->NumGlyphs();
     QIcon icon(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 0, count)));
-    if (count >= 2) icon.addPixmap(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 1, count)), QIcon::Disabled);
+    if (count >= 2)
+      icon.addPixmap(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 1, count)), QIcon::Disabled);
     Push()->setIcon(icon);
     Push()->setIconSize(QSize(bitBtn->Glyph().Width() / count, bitBtn->Glyph().Height()));
   }
@@ -315,19 +322,22 @@ class EditPeer : public QtPeer {
 
   // The layer counts bytes of its UTF-8 text, Qt counts UTF-16 units.
   int SelStart() const override {
-    const int start = Line()->hasSelectedText() ? Line()->selectionStart() : Line()->cursorPosition();
+    const int start =
+        Line()->hasSelectedText() ? Line()->selectionStart() : Line()->cursorPosition();
     return FromQPosition(Line()->text(), start);
   }
   int SelLength() const override {
     if (!Line()->hasSelectedText()) return 0;
     const QString text = Line()->text();
-    return FromQPosition(text, Line()->selectionEnd()) - FromQPosition(text, Line()->selectionStart());
+    return FromQPosition(text, Line()->selectionEnd()) -
+           FromQPosition(text, Line()->selectionStart());
   }
   void SetSelection(int start, int length) override {
     const std::string& text = Control().Text();
     const int from = ToQPosition(text, start);
     if (length > 0) {
-      Line()->setSelection(from, ToQPosition(text, static_cast<long long>(start) + length, true) - from);
+      Line()->setSelection(from,
+                           ToQPosition(text, static_cast<long long>(start) + length, true) - from);
     } else {
       Line()->setCursorPosition(from);
     }
@@ -357,8 +367,10 @@ void MakeClassic(QScrollBar* bar) {
     palette.setColor(group, QPalette::Dark, ToQColor(clBtnShadow));
     palette.setColor(group, QPalette::Mid, ToQColor(clBtnShadow));
     palette.setColor(group, QPalette::Shadow, QColor(64, 64, 64));  // the 3-D dark shadow
-    palette.setColor(group, QPalette::ButtonText, ToQColor(group == QPalette::Disabled ? clGrayText : clBtnText));
-    palette.setColor(group, QPalette::WindowText, ToQColor(group == QPalette::Disabled ? clGrayText : clBtnText));
+    palette.setColor(group, QPalette::ButtonText,
+                     ToQColor(group == QPalette::Disabled ? clGrayText : clBtnText));
+    palette.setColor(group, QPalette::WindowText,
+                     ToQColor(group == QPalette::Disabled ? clGrayText : clBtnText));
   }
   bar->setPalette(palette);
 }
@@ -388,10 +400,11 @@ class MemoPeer : public QtPeer {
     }
     if (Text()->toPlainText() != text || memo.Lines().Count() == 0) Text()->setPlainText(text);
     QTextOption option = Text()->document()->defaultTextOption();
-    option.setAlignment(memo.Alignment() == taCenter        ? Qt::AlignHCenter
+    option.setAlignment(memo.Alignment() == taCenter         ? Qt::AlignHCenter
                         : memo.Alignment() == taRightJustify ? Qt::AlignRight
-                                                              : Qt::AlignLeft);
-    option.setWrapMode(memo.WordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+                                                             : Qt::AlignLeft);
+    option.setWrapMode(memo.WordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                       : QTextOption::NoWrap);
     Text()->document()->setDefaultTextOption(option);
     Text()->setLineWrapMode(memo.WordWrap() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     Text()->setReadOnly(memo.ReadOnly());
@@ -401,7 +414,8 @@ class MemoPeer : public QtPeer {
     const bool vertical = memo.ScrollBars() == ssVertical || memo.ScrollBars() == ssBoth;
     const bool horizontal = memo.ScrollBars() == ssHorizontal || memo.ScrollBars() == ssBoth;
     Text()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    Text()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    Text()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
   }
 
   void SyncColors() override { SetColors(QPalette::Base); }
@@ -425,11 +439,13 @@ class LabelPeer : public ClickablePeer {
 
   void SyncState() override {
     TWinControl* buddy = Owner().FocusControl();
-    Label()->setBuddy(buddy && buddy->Peer() ? static_cast<QtPeer*>(buddy->Peer())->Widget() : nullptr);
+    Label()->setBuddy(buddy && buddy->Peer() ? static_cast<QtPeer*>(buddy->Peer())->Widget()
+                                             : nullptr);
     SyncText();
     const TAlignment a = Owner().Alignment();
-    Label()->setAlignment(Qt::AlignTop |
-                          (a == taCenter ? Qt::AlignHCenter : a == taRightJustify ? Qt::AlignRight : Qt::AlignLeft));
+    Label()->setAlignment(Qt::AlignTop | (a == taCenter         ? Qt::AlignHCenter
+                                          : a == taRightJustify ? Qt::AlignRight
+                                                                : Qt::AlignLeft));
     Label()->setWordWrap(Owner().WordWrap());
     SyncColors();
   }
@@ -442,8 +458,11 @@ class LabelPeer : public ClickablePeer {
 
 class GroupBoxPeer : public ClickablePeer {
  public:
-  explicit GroupBoxPeer(TGroupBox& box) : ClickablePeer(box, new GroupBoxWidget(ParentWidgetOf(box))) {}
-  void SyncText() override { static_cast<QGroupBox*>(Widget())->setTitle(ToQ(Control().Caption())); }
+  explicit GroupBoxPeer(TGroupBox& box)
+      : ClickablePeer(box, new GroupBoxWidget(ParentWidgetOf(box))) {}
+  void SyncText() override {
+    static_cast<QGroupBox*>(Widget())->setTitle(ToQ(Control().Caption()));
+  }
 };
 
 // A Windows check box or radio button answers a click anywhere in its
@@ -459,7 +478,8 @@ class WholeAreaButton : public Base {
 
 class CheckBoxPeer : public QtPeer {
  public:
-  explicit CheckBoxPeer(TCheckBox& box) : QtPeer(box, new WholeAreaButton<QCheckBox>(ParentWidgetOf(box))) {
+  explicit CheckBoxPeer(TCheckBox& box)
+      : QtPeer(box, new WholeAreaButton<QCheckBox>(ParentWidgetOf(box))) {
     Widget()->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(Box(), &QCheckBox::clicked, this, [this] { UserClicked(Control()); });
   }
@@ -478,7 +498,9 @@ class RadioPeer : public QtPeer {
   }
   QRadioButton* Radio() const { return static_cast<QRadioButton*>(Widget()); }
   void SyncText() override { Radio()->setText(ToQ(Control().Caption())); }
-  void SyncState() override { Radio()->setChecked(static_cast<TRadioButton&>(Control()).Checked()); }
+  void SyncState() override {
+    Radio()->setChecked(static_cast<TRadioButton&>(Control()).Checked());
+  }
 };
 
 // --- lists ---
@@ -534,7 +556,8 @@ class ComboBoxPeer : public QtPeer {
  public:
   explicit ComboBoxPeer(TComboBox& combo) : QtPeer(combo, new QComboBox(ParentWidgetOf(combo))) {
     Widget()->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(Combo(), &QComboBox::activated, this, [this](int index) { UserPicked(Owner(), index); });
+    QObject::connect(Combo(), &QComboBox::activated, this,
+                     [this](int index) { UserPicked(Owner(), index); });
   }
   QComboBox* Combo() const { return static_cast<QComboBox*>(Widget()); }
   TComboBox& Owner() const { return static_cast<TComboBox&>(Control()); }
@@ -551,7 +574,8 @@ class ComboBoxPeer : public QtPeer {
 
 class PanelPeer : public ClickablePeer {
  public:
-  explicit PanelPeer(TPanel& panel) : ClickablePeer(panel, new PanelWidget(ParentWidgetOf(panel), panel)) {}
+  explicit PanelPeer(TPanel& panel)
+      : ClickablePeer(panel, new PanelWidget(ParentWidgetOf(panel), panel)) {}
   void SyncText() override { Widget()->update(); }
   void SyncState() override { Widget()->update(); }
   void SyncColors() override { Widget()->update(); }
@@ -559,16 +583,19 @@ class PanelPeer : public ClickablePeer {
 
 class ImagePeer : public ClickablePeer {
  public:
-  explicit ImagePeer(TImage& image) : ClickablePeer(image, new ImageWidget(ParentWidgetOf(image), image)) {}
+  explicit ImagePeer(TImage& image)
+      : ClickablePeer(image, new ImageWidget(ParentWidgetOf(image), image)) {}
   void SyncState() override {
-    static_cast<ImageWidget*>(Widget())->SetImage(ToQImage(static_cast<TImage&>(Control()).Picture()));
+    static_cast<ImageWidget*>(Widget())->SetImage(
+        ToQImage(static_cast<TImage&>(Control()).Picture()));
   }
   void SyncColors() override {}
 };
 
 class GaugePeer : public ClickablePeer {
  public:
-  explicit GaugePeer(TGauge& gauge) : ClickablePeer(gauge, new GaugeWidget(ParentWidgetOf(gauge), gauge)) {}
+  explicit GaugePeer(TGauge& gauge)
+      : ClickablePeer(gauge, new GaugeWidget(ParentWidgetOf(gauge), gauge)) {}
   void SyncColors() override { Widget()->update(); }
 };
 
@@ -582,13 +609,18 @@ std::unique_ptr<ControlPeer> MakeQtPeer(TControl& control) {
     case ControlKind::Edit: return std::make_unique<EditPeer>(static_cast<TEdit&>(control));
     case ControlKind::Memo: return std::make_unique<MemoPeer>(static_cast<TMemo&>(control));
     case ControlKind::Label: return std::make_unique<LabelPeer>(static_cast<TLabel&>(control));
-    case ControlKind::GroupBox: return std::make_unique<GroupBoxPeer>(static_cast<TGroupBox&>(control));
+    case ControlKind::GroupBox:
+      return std::make_unique<GroupBoxPeer>(static_cast<TGroupBox&>(control));
     case ControlKind::Panel: return std::make_unique<PanelPeer>(static_cast<TPanel&>(control));
     case ControlKind::Image: return std::make_unique<ImagePeer>(static_cast<TImage&>(control));
-    case ControlKind::CheckBox: return std::make_unique<CheckBoxPeer>(static_cast<TCheckBox&>(control));
-    case ControlKind::RadioButton: return std::make_unique<RadioPeer>(static_cast<TRadioButton&>(control));
-    case ControlKind::ListBox: return std::make_unique<ListBoxPeer>(static_cast<TListBox&>(control));
-    case ControlKind::ComboBox: return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
+    case ControlKind::CheckBox:
+      return std::make_unique<CheckBoxPeer>(static_cast<TCheckBox&>(control));
+    case ControlKind::RadioButton:
+      return std::make_unique<RadioPeer>(static_cast<TRadioButton&>(control));
+    case ControlKind::ListBox:
+      return std::make_unique<ListBoxPeer>(static_cast<TListBox&>(control));
+    case ControlKind::ComboBox:
+      return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
     case ControlKind::Gauge: return std::make_unique<GaugePeer>(static_cast<TGauge&>(control));
   }
   return nullptr;

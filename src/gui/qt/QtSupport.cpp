@@ -2,14 +2,15 @@
 #include "gui/qt/QtSupport.h"
 
 #include <QHash>
-#include <utility>
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 namespace gui::qt {
 
 int ToQPosition(const std::string& text, long long bytes, bool roundUp) {
-  auto at = static_cast<std::size_t>(std::clamp<long long>(bytes, 0, static_cast<long long>(text.size())));
+  auto at = static_cast<std::size_t>(
+      std::clamp<long long>(bytes, 0, static_cast<long long>(text.size())));
   const auto insideCharacter = [&text](std::size_t i) {
     return i > 0 && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
   };
@@ -29,13 +30,13 @@ QColor ToQColor(TColor color) {
 
 TColor FromQColor(const QColor& color) {
   return MakeColor(static_cast<unsigned>(color.red()), static_cast<unsigned>(color.green()),
-             static_cast<unsigned>(color.blue()));
+                   static_cast<unsigned>(color.blue()));
 }
 
 std::string HostFontFamily(const std::string& windowsName) {
   static const std::pair<const char*, const char*> kMap[] = {
-      {"MS Sans Serif", "DejaVu Sans"}, {"Microsoft Sans Serif", "DejaVu Sans"},
-      {"Tahoma", "DejaVu Sans"},        {"Arial", "DejaVu Sans"},
+      {"MS Sans Serif", "DejaVu Sans"},    {"Microsoft Sans Serif", "DejaVu Sans"},
+      {"Tahoma", "DejaVu Sans"},           {"Arial", "DejaVu Sans"},
       {"Courier New", "DejaVu Sans Mono"}, {"Courier", "DejaVu Sans Mono"},
       {"Times New Roman", "DejaVu Serif"},
   };

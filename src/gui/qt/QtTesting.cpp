@@ -1,6 +1,8 @@
 // Input for in-process tests, delivered through QApplication::notify like
 // the window system's, so that the keyboard rules and the error display
 // act on it as on a user's.
+#include "gui/qt/QtTesting.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +18,6 @@
 
 #include "gui/MakeApplication.h"
 #include "gui/Testing.h"
-#include "gui/qt/QtTesting.h"
 #include "gui/qt/QtPeers.h"
 #include "gui/qt/QtSupport.h"
 
@@ -24,7 +25,9 @@ namespace gui::testing {
 
 namespace {
 
-QWidget* WidgetOf(const TControl& control) { return static_cast<qt::QtPeer*>(control.Peer())->Widget(); }
+QWidget* WidgetOf(const TControl& control) {
+  return static_cast<qt::QtPeer*>(control.Peer())->Widget();
+}
 
 template <class W>
 W* WidgetOf(const TControl& control) {
@@ -141,11 +144,14 @@ void SelectAsUser(TEdit& edit, int start, int length) {
   if (length == 0) {
     line->setCursorPosition(from);
   } else {
-    line->setSelection(from, qt::ToQPosition(edit.Text(), static_cast<long long>(start) + length) - from);
+    line->setSelection(from,
+                       qt::ToQPosition(edit.Text(), static_cast<long long>(start) + length) - from);
   }
 }
 
-std::string SelectedText(TEdit& edit) { return qt::FromQ(WidgetOf<QLineEdit>(edit)->selectedText()); }
+std::string SelectedText(TEdit& edit) {
+  return qt::FromQ(WidgetOf<QLineEdit>(edit)->selectedText());
+}
 
 void CloseBox(TForm& form) {
   QCloseEvent event;

@@ -34,7 +34,8 @@ void GroupBoxWidget::paintEvent(QPaintEvent*) {
   QRect text = metrics.boundingRect(QRect(8, 0, width() - 16, metrics.height()), flags, title());
   text.adjust(-2, 0, 2, 0);
   p.fillRect(text, palette().color(QPalette::Window));
-  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  p.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   p.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, title());
 }
 
@@ -105,7 +106,8 @@ void GaugeWidget::paintEvent(QPaintEvent*) {
   }
   const int filled = r.width() * gauge_.PercentDone() / 100;
   p.fillRect(QRect(r.left(), r.top(), filled, r.height()), ToQColor(gauge_.ForeColor()));
-  p.fillRect(QRect(r.left() + filled, r.top(), r.width() - filled, r.height()), ToQColor(gauge_.BackColor()));
+  p.fillRect(QRect(r.left() + filled, r.top(), r.width() - filled, r.height()),
+             ToQColor(gauge_.BackColor()));
   if (gauge_.ShowText()) {
     p.setFont(ToQFont(gauge_.Font()));
     p.setPen(ToQColor(gauge_.Font().Color));

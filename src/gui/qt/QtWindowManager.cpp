@@ -43,8 +43,8 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-Reply<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
-                                         xcb_atom_t type) {
+Reply<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t window,
+                                         xcb_atom_t property, xcb_atom_t type) {
   if (property == XCB_ATOM_NONE || type == XCB_ATOM_NONE) return nullptr;
   xcb_generic_error_t* error = nullptr;
   const auto cookie = xcb_get_property(c, 0, window, property, type, 0, 256);

@@ -106,7 +106,8 @@ HHOOK g_escapeHook = nullptr;
 
 LRESULT CALLBACK EscapeHook(int code, WPARAM wp, LPARAM lp) {
   auto* msg = reinterpret_cast<MSG*>(lp);
-  if (code == MSGF_DIALOGBOX && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && g_escapeId) {
+  if (code == MSGF_DIALOGBOX && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE &&
+      g_escapeId) {
     PostMessageA(GetAncestor(msg->hwnd, GA_ROOT), WM_COMMAND, static_cast<WPARAM>(g_escapeId), 0);
     return 1;
   }
@@ -131,7 +132,8 @@ class Poster {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "TTovraPoster";
     RegisterClassA(&wc);
-    hwnd_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    hwnd_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            wc.hInstance, nullptr);
   }
   ~Poster() { DestroyWindow(hwnd_); }
   Poster(const Poster&) = delete;
@@ -151,7 +153,8 @@ class Poster {
 Poster* g_poster = nullptr;
 
 LRESULT CALLBACK Poster::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg != WM_APP || !g_poster || g_poster->actions_.empty()) return DefWindowProcA(hwnd, msg, wp, lp);
+  if (msg != WM_APP || !g_poster || g_poster->actions_.empty())
+    return DefWindowProcA(hwnd, msg, wp, lp);
   std::function<void()> action = std::move(g_poster->actions_.front());
   g_poster->actions_.pop_front();
   Application().Guard(action);
@@ -166,7 +169,9 @@ class Win32ApplicationPeer : public ApplicationPeer {
   }
   ~Win32ApplicationPeer() override { g_poster = nullptr; }
 
-  std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) override { return MakeControlPeer(control); }
+  std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) override {
+    return MakeControlPeer(control);
+  }
 
   void Exec() override {
     quit_ = false;
@@ -191,7 +196,8 @@ class Win32ApplicationPeer : public ApplicationPeer {
   }
 
   TModalResult ShowMessageBox(const MessageBoxRequest& request) override {
-    const UINT flags = ButtonsOf(request.buttons) | IconOf(request.icon) | DefaultOf(request) | MB_APPLMODAL;
+    const UINT flags =
+        ButtonsOf(request.buttons) | IconOf(request.icon) | DefaultOf(request) | MB_APPLMODAL;
     const bool hasCancel = (flags & 0xF) == MB_OKCANCEL || (flags & 0xF) == MB_YESNOCANCEL ||
                            (flags & 0xF) == MB_RETRYCANCEL;
     g_escapeId = hasCancel ? 0 : IdOf(request.escapeButton);
@@ -236,8 +242,9 @@ void PostToLoop(std::function<void()> action) {
 namespace gui {
 
 std::unique_ptr<TApplication> MakeApplication() {
-  return std::make_unique<TApplication>(
-      [](TApplication&) -> std::unique_ptr<ApplicationPeer> { return std::make_unique<win32::Win32ApplicationPeer>(); });
+  return std::make_unique<TApplication>([](TApplication&) -> std::unique_ptr<ApplicationPeer> {
+    return std::make_unique<win32::Win32ApplicationPeer>();
+  });
 }
 
 }  // namespace gui

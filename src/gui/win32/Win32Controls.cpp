@@ -27,7 +27,8 @@ class ButtonPeer : public Win32Peer {
     switch (msg) {
       // The dialog manager presses the button that calls itself the
       // default one on Enter: the focused button does.
-      case WM_GETDLGCODE: return DLGC_BUTTON | (HasFocus() ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+      case WM_GETDLGCODE:
+        return DLGC_BUTTON | (HasFocus() ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
       // An owner-drawn button keeps its style; the frame is the peer's.
       case BM_SETSTYLE: return 0;
       // The dialog manager clicks a button by its access key: as the VCL
@@ -87,7 +88,8 @@ void ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
   const int midY = (item.rcItem.top + item.rcItem.bottom) / 2 + shift;
   if (glyphW > 0) {
     const int index = disabled && count >= 2 ? 1 : 0;
-    DrawGlyph(dc, x, midY - glyphH / 2, glyph, index, count, GetSysColor(COLOR_BTNFACE), disabled && count < 2);
+    DrawGlyph(dc, x, midY - glyphH / 2, glyph, index, count, GetSysColor(COLOR_BTNFACE),
+              disabled && count < 2);
   }
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
@@ -95,7 +97,8 @@ void ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
   if (disabled) {
     OffsetRect(&tr, 1, 1);
     SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE | DT_NOCLIP);
+    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &tr,
+              DT_SINGLELINE | DT_NOCLIP);
     OffsetRect(&tr, -1, -1);
     SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
   } else {
@@ -114,7 +117,9 @@ void ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
 
 class CheckPeer : public Win32Peer {
  public:
-  CheckPeer(TControl& control, DWORD kind) : Win32Peer(control) { CreateChild("BUTTON", kind | WS_TABSTOP, 0, true); }
+  CheckPeer(TControl& control, DWORD kind) : Win32Peer(control) {
+    CreateChild("BUTTON", kind | WS_TABSTOP, 0, true);
+  }
 
   void Command(WORD code) override {
     if (code == BN_CLICKED) UserClicked(Control());
@@ -157,18 +162,20 @@ class EditPeer : public Win32Peer {
 
   int SelStart() const override {
     DWORD start = 0, end = 0;
-    SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
     return static_cast<int>(start);
   }
   int SelLength() const override {
     DWORD start = 0, end = 0;
-    SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
     return static_cast<int>(end - start);
   }
   void SetSelection(int start, int length) override {
-    SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+    SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(start),
+                 static_cast<LPARAM>(start + length));
   }
-
 };
 
 // A memo keeps Enter and Esc from the dialog manager: Enter is a line
@@ -187,7 +194,8 @@ class MemoPeer : public Win32Peer {
       case WM_GETDLGCODE: {
         LRESULT code = CallDefault(msg, wp, lp);
         const auto* m = reinterpret_cast<const MSG*>(lp);
-        if (m && m->message == WM_KEYDOWN && m->wParam == VK_TAB) code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
+        if (m && m->message == WM_KEYDOWN && m->wParam == VK_TAB)
+          code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
         return code;
       }
       case WM_KEYDOWN:
@@ -221,7 +229,9 @@ class MemoPeer : public Win32Peer {
       text += memo.Lines()[i];
     }
     DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP | WS_CHILD | WS_CLIPSIBLINGS;
-    style |= memo.Alignment() == taCenter ? ES_CENTER : memo.Alignment() == taRightJustify ? ES_RIGHT : ES_LEFT;
+    style |= memo.Alignment() == taCenter         ? ES_CENTER
+             : memo.Alignment() == taRightJustify ? ES_RIGHT
+                                                  : ES_LEFT;
     if (!memo.WordWrap()) style |= ES_AUTOHSCROLL;
     if (memo.ScrollBars() == ssVertical || memo.ScrollBars() == ssBoth) style |= WS_VSCROLL;
     if (memo.ScrollBars() == ssHorizontal || memo.ScrollBars() == ssBoth) style |= WS_HSCROLL;
@@ -231,7 +241,9 @@ class MemoPeer : public Win32Peer {
     SendMessageA(Handle(), EM_SETREADONLY, memo.ReadOnly(), 0);
   }
 
-  int TopLine() const override { return static_cast<int>(SendMessageA(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0)); }
+  int TopLine() const override {
+    return static_cast<int>(SendMessageA(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
+  }
 
  private:
   bool WantsReturn() const { return Memo().WantReturns() && !Memo().ReadOnly(); }
@@ -282,24 +294,28 @@ void FillList(HWND hwnd, const TStrings& items, UINT reset, UINT add, UINT count
   bool same = static_cast<int>(SendMessageA(hwnd, count, 0, 0)) == items.Count();
   for (int i = 0; same && i < items.Count(); ++i) {
     char buffer[1024] = {};
-    const LRESULT n = SendMessageA(hwnd, get, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+    const LRESULT n =
+        SendMessageA(hwnd, get, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
     same = n >= 0 && items[i] == std::string(buffer, static_cast<std::size_t>(n));
   }
   if (same) return;
   SendMessageA(hwnd, reset, 0, 0);
-  for (const std::string& item : items.Lines()) SendMessageA(hwnd, add, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  for (const std::string& item : items.Lines())
+    SendMessageA(hwnd, add, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }
 
 class ListBoxPeer : public Win32Peer {
  public:
   explicit ListBoxPeer(TListBox& list) : Win32Peer(list) {
-    CreateChild("LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, true);
+    CreateChild("LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+                WS_EX_CLIENTEDGE, true);
   }
   TListBox& List() const { return static_cast<TListBox&>(Control()); }
 
   void Command(WORD code) override {
     if (syncing_) return;
-    if (code == LBN_SELCHANGE) UserSelected(List(), static_cast<int>(SendMessageA(Handle(), LB_GETCURSEL, 0, 0)));
+    if (code == LBN_SELCHANGE)
+      UserSelected(List(), static_cast<int>(SendMessageA(Handle(), LB_GETCURSEL, 0, 0)));
     if (code == LBN_DBLCLK) UserDoubleClicked(List());
   }
 
@@ -326,7 +342,8 @@ class ComboBoxPeer : public Win32Peer {
 
   void SyncBounds() override {
     const TRect r = Control().BoundsRect();
-    SetWindowPos(Handle(), nullptr, r.Left, r.Top, r.Width(), r.Height() + 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), nullptr, r.Left, r.Top, r.Width(), r.Height() + 200,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   void SyncState() override {
@@ -346,8 +363,10 @@ std::unique_ptr<ControlPeer> MakeStandardPeer(TControl& control) {
     case ControlKind::Label: return std::make_unique<LabelPeer>(static_cast<TLabel&>(control));
     case ControlKind::CheckBox: return std::make_unique<CheckPeer>(control, BS_CHECKBOX);
     case ControlKind::RadioButton: return std::make_unique<CheckPeer>(control, BS_AUTORADIOBUTTON);
-    case ControlKind::ListBox: return std::make_unique<ListBoxPeer>(static_cast<TListBox&>(control));
-    case ControlKind::ComboBox: return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
+    case ControlKind::ListBox:
+      return std::make_unique<ListBoxPeer>(static_cast<TListBox&>(control));
+    case ControlKind::ComboBox:
+      return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
     default: return nullptr;
   }
 }

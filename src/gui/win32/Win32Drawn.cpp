@@ -140,8 +140,12 @@ class PanelPeer : public DrawnPeer {
   const TPanel& Panel() const { return static_cast<const TPanel&>(Control()); }
 
  protected:
-  static TColor TopOf(TPanelBevel bevel) { return bevel == bvLowered ? clBtnShadow : clBtnHighlight; }
-  static TColor BottomOf(TPanelBevel bevel) { return bevel == bvLowered ? clBtnHighlight : clBtnShadow; }
+  static TColor TopOf(TPanelBevel bevel) {
+    return bevel == bvLowered ? clBtnShadow : clBtnHighlight;
+  }
+  static TColor BottomOf(TPanelBevel bevel) {
+    return bevel == bvLowered ? clBtnHighlight : clBtnShadow;
+  }
 
   void Paint(HDC dc, RECT r) override {
     const TPanel& panel = Panel();
@@ -159,7 +163,8 @@ class PanelPeer : public DrawnPeer {
     HGDIOBJ oldFont = SelectObject(dc, FontOf(Control().Font()));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColorRefOf(Control().Font().Color));
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     SelectObject(dc, oldFont);
   }
 };
@@ -210,7 +215,8 @@ class GaugePeer : public DrawnPeer {
       HGDIOBJ oldFont = SelectObject(dc, FontOf(Control().Font()));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, ColorRefOf(Control().Font().Color));
-      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inner, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inner,
+                DT_SINGLELINE | DT_CENTER | DT_VCENTER);
       SelectObject(dc, oldFont);
     }
     BitBlt(target, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
@@ -224,7 +230,8 @@ class GaugePeer : public DrawnPeer {
 
 std::unique_ptr<ControlPeer> MakeDrawnPeer(TControl& control) {
   switch (control.WidgetKind()) {
-    case ControlKind::GroupBox: return std::make_unique<GroupBoxPeer>(static_cast<TGroupBox&>(control));
+    case ControlKind::GroupBox:
+      return std::make_unique<GroupBoxPeer>(static_cast<TGroupBox&>(control));
     case ControlKind::Panel: return std::make_unique<PanelPeer>(static_cast<TPanel&>(control));
     case ControlKind::Image: return std::make_unique<ImagePeer>(static_cast<TImage&>(control));
     case ControlKind::Gauge: return std::make_unique<GaugePeer>(static_cast<TGauge&>(control));

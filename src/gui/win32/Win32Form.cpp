@@ -30,7 +30,10 @@ FrameStyle FrameOf(const TForm& form) {
     case bsToolWindow: return {style | WS_POPUP | WS_CAPTION | WS_SYSMENU, ex | WS_EX_TOOLWINDOW};
     case bsSizeToolWin:
       return {style | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, ex | WS_EX_TOOLWINDOW};
-    case bsDialog: style |= WS_POPUP | WS_CAPTION; ex |= WS_EX_DLGMODALFRAME; break;
+    case bsDialog:
+      style |= WS_POPUP | WS_CAPTION;
+      ex |= WS_EX_DLGMODALFRAME;
+      break;
     case bsSingle: style |= WS_OVERLAPPED | WS_CAPTION; break;
     case bsSizeable: style |= WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
   }
@@ -53,8 +56,9 @@ class FormPeer : public Win32Peer {
   explicit FormPeer(TForm& form) : Win32Peer(form) {
     RegisterWindowClasses();
     const FrameStyle frame = FrameOf(form);
-    HWND hwnd = CreateWindowExA(frame.exStyle, kFormClass, "", frame.style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                320, 240, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd =
+        CreateWindowExA(frame.exStyle, kFormClass, "", frame.style, CW_USEDEFAULT, CW_USEDEFAULT,
+                        320, 240, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     Adopt(hwnd, false);
   }
 
@@ -86,9 +90,7 @@ class FormPeer : public Win32Peer {
       case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE && RestoreFocus()) return 0;
         break;
-      case WM_SETFOCUS:
-        RestoreFocus();
-        return 0;
+      case WM_SETFOCUS: RestoreFocus(); return 0;
       default: break;
     }
     return Win32Peer::WindowProc(msg, wp, lp, handled);
@@ -102,8 +104,8 @@ class FormPeer : public Win32Peer {
     // A form the user or the centring moved stays where it is until the
     // layer itself names another place.
     if (placed_ && r.Left == applied_.Left && r.Top == applied_.Top) flags |= SWP_NOMOVE;
-    SetWindowPos(Handle(), nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                 flags);
+    SetWindowPos(Handle(), nullptr, outer.left, outer.top, outer.right - outer.left,
+                 outer.bottom - outer.top, flags);
     applied_ = r;
     placed_ = true;
   }
@@ -111,7 +113,8 @@ class FormPeer : public Win32Peer {
   void SyncState() override {
     const FrameStyle frame = FrameOf(Form());
     const bool visible = IsWindowVisible(Handle());
-    SetWindowLongPtrA(Handle(), GWL_STYLE, static_cast<LONG_PTR>(frame.style | (visible ? WS_VISIBLE : 0)));
+    SetWindowLongPtrA(Handle(), GWL_STYLE,
+                      static_cast<LONG_PTR>(frame.style | (visible ? WS_VISIBLE : 0)));
     SetWindowLongPtrA(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(frame.exStyle));
     const TRect r = Control().BoundsRect();
     RECT outer{0, 0, r.Width(), r.Height()};
@@ -262,7 +265,8 @@ void UpdateDefaultButton(TForm& form) {
   }
   if (!target) target = RoleButton(form, true);
   for (TControl* c : all) {
-    if (IsPushButton(*c) && c->Peer()) static_cast<Win32Peer*>(c->Peer())->SetDefaultLook(c == target);
+    if (IsPushButton(*c) && c->Peer())
+      static_cast<Win32Peer*>(c->Peer())->SetDefaultLook(c == target);
   }
 }
 
@@ -318,7 +322,8 @@ void FormPeer::NextControl(WPARAM wp, LPARAM lp) {
 TWinControl* FormPeer::AccessKeyTarget(Win32Peer* peer) {
   if (!peer) return nullptr;
   TControl& control = peer->Control();
-  if (control.WidgetKind() == ControlKind::Label) return static_cast<TLabel&>(control).FocusControl();
+  if (control.WidgetKind() == ControlKind::Label)
+    return static_cast<TLabel&>(control).FocusControl();
   if (control.WidgetKind() != ControlKind::GroupBox) return nullptr;
   auto& box = static_cast<TWinControl&>(control);
   TWinControl* next = NextTabStop(Form(), &box, true);
@@ -343,8 +348,8 @@ void FormPeer::SetIcon(const TBitmap& icon) {
   header.bV5AlphaMask = 0xFF000000;
   void* bits = nullptr;
   HDC screen = GetDC(nullptr);
-  HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
-                                   nullptr, 0);
+  HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
+                                   &bits, nullptr, 0);
   ReleaseDC(nullptr, screen);
   if (!color) return;
   std::copy(icon.Pixels().begin(), icon.Pixels().end(), static_cast<std::uint32_t*>(bits));

@@ -2,14 +2,14 @@
 // JPEG and the PNG glyphs alike. COM is entered and left around each
 // decoding, so that the program's own COM state (which the shortcuts rely
 // on) is the same before and after.
-#include "gui/Graphics.h"
-#include "gui/win32/Win32Peer.h"
-#include "base/Exception.h"
-
 #include <objbase.h>
 #include <wincodec.h>
 
 #include <vector>
+
+#include "base/Exception.h"
+#include "gui/Graphics.h"
+#include "gui/win32/Win32Peer.h"
 
 namespace gui::win32 {
 
@@ -54,21 +54,22 @@ void Check(HRESULT hr) {
 TBitmap DecodePicture(std::string_view bytes) {
   ComScope com;
   ComPtr<IWICImagingFactory> factory;
-  Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                         reinterpret_cast<void**>(factory.Out())));
+  Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                         IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Out())));
   ComPtr<IWICStream> stream;
   Check(factory->CreateStream(stream.Out()));
   // WIC reads the bytes in place; it does not write to them.
   auto* data = reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data()));
   Check(stream->InitializeFromMemory(data, static_cast<DWORD>(bytes.size())));
   ComPtr<IWICBitmapDecoder> decoder;
-  Check(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Out()));
+  Check(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                         decoder.Out()));
   ComPtr<IWICBitmapFrameDecode> frame;
   Check(decoder->GetFrame(0, frame.Out()));
   ComPtr<IWICFormatConverter> converter;
   Check(factory->CreateFormatConverter(converter.Out()));
-  Check(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                              WICBitmapPaletteTypeCustom));
+  Check(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                              nullptr, 0.0, WICBitmapPaletteTypeCustom));
   UINT width = 0, height = 0;
   Check(converter->GetSize(&width, &height));
   // BGRA bytes read as one little-endian word are 0xAARRGGBB.

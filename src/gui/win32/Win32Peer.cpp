@@ -82,8 +82,8 @@ Win32Peer::~Win32Peer() {
 void Win32Peer::CreateChild(const char* className, DWORD style, DWORD exStyle, bool subclass) {
   RegisterWindowClasses();
   const TRect r = Control().BoundsRect();
-  HWND hwnd = CreateWindowExA(exStyle, className, "", style | WS_CHILD | WS_CLIPSIBLINGS, r.Left, r.Top,
-                              r.Width(), r.Height(), ParentHandle(Control()),
+  HWND hwnd = CreateWindowExA(exStyle, className, "", style | WS_CHILD | WS_CLIPSIBLINGS, r.Left,
+                              r.Top, r.Width(), r.Height(), ParentHandle(Control()),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
                               GetModuleHandleA(nullptr), nullptr);
   Adopt(hwnd, subclass);
@@ -107,12 +107,14 @@ void Win32Peer::Recreate(const char* className, DWORD style, DWORD exStyle) {
   if (original_) SetWindowLongPtrA(old, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
   original_ = nullptr;
   const TRect r = Control().BoundsRect();
-  HWND hwnd = CreateWindowExA(exStyle, className, "", style, r.Left, r.Top, r.Width(), r.Height(), GetParent(old),
+  HWND hwnd = CreateWindowExA(exStyle, className, "", style, r.Left, r.Top, r.Width(), r.Height(),
+                              GetParent(old),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(old))),
                               GetModuleHandleA(nullptr), nullptr);
   DestroyWindow(old);
   Adopt(hwnd, subclass);
-  SetWindowPos(hwnd, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(hwnd, above ? above : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(Control().Font())), FALSE);
   if (focused) ::SetFocus(hwnd);
 }
@@ -149,7 +151,8 @@ LRESULT Win32Peer::WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX:
       if (Win32Peer* child = PeerOf(reinterpret_cast<HWND>(lp))) {
-        if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
+        if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp)))
+          return reinterpret_cast<LRESULT>(brush);
       }
       break;
     case WM_SETFOCUS:
@@ -158,9 +161,7 @@ LRESULT Win32Peer::WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
         if (TForm* form = win->OwnerForm()) UpdateDefaultButton(*form);
       }
       break;
-    case WM_PAINT:
-      ++paints_;
-      break;
+    case WM_PAINT: ++paints_; break;
     default: break;
   }
   handled = false;
@@ -195,11 +196,14 @@ void Win32Peer::SyncBounds() {
 
 void Win32Peer::SyncText() { SetWindowTextFromControl(Control().Caption()); }
 
-void Win32Peer::SetWindowTextFromControl(const std::string& text) { SetWindowTextA(hwnd_, text.c_str()); }
+void Win32Peer::SetWindowTextFromControl(const std::string& text) {
+  SetWindowTextA(hwnd_, text.c_str());
+}
 
 std::string Win32Peer::WindowText() const {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd_)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd_, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextA(hwnd_, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -227,7 +231,9 @@ void Win32Peer::SetStyleBits(DWORD bits, bool on) {
 // Painted and on the screen before this returns: the installation holds
 // the thread, and no WM_PAINT would be handled until it ends.
 void Win32Peer::Repaint() {
-  if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (hwnd_)
+    RedrawWindow(hwnd_, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void Win32Peer::SetFocus() {

@@ -31,11 +31,12 @@ HFONT FontOf(const TFont& font) {
   // does. The pitch lets the font mapper pick a fixed-pitch face where
   // Courier New itself is missing (Wine's own fonts have none).
   const bool fixed = font.Name == "Courier New" || font.Name == "Courier";
-  it->second = CreateFontA(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL,
-                           (font.Style & fsItalic) != 0, (font.Style & fsUnderline) != 0,
-                           (font.Style & fsStrikeOut) != 0, static_cast<BYTE>(font.Charset),
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           fixed ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS, font.Name.c_str());
+  it->second =
+      CreateFontA(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL,
+                  (font.Style & fsItalic) != 0, (font.Style & fsUnderline) != 0,
+                  (font.Style & fsStrikeOut) != 0, static_cast<BYTE>(font.Charset),
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  fixed ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS, font.Name.c_str());
   return it->second;
 }
 
@@ -75,8 +76,8 @@ void DrawPicture(HDC dc, int x, int y, const TBitmap& bitmap, int index, int cou
 
 // The VCL draws a glyph with the colour of its bottom-left pixel left out,
 // and a disabled one without a picture of its own as a grey outline.
-void DrawGlyph(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count, COLORREF background,
-               bool disabled) {
+void DrawGlyph(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count,
+               COLORREF background, bool disabled) {
   if (bitmap.Empty() || count < 1) return;
   const int width = bitmap.Width() / count;
   const std::uint32_t transparent = bitmap.Pixel(0, bitmap.Height() - 1) | 0xFF000000u;

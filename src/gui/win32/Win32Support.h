@@ -18,8 +18,8 @@ HFONT FontOf(const TFont& font);
 // The picture (or one of `count` side-by-side pictures) at x, y; pixels of
 // the colour `transparent` show `background` instead.
 void DrawPicture(HDC dc, int x, int y, const TBitmap& bitmap, int index = 0, int count = 1);
-void DrawGlyph(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count, COLORREF background,
-               bool disabled);
+void DrawGlyph(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count,
+               COLORREF background, bool disabled);
 
 // The size of a caption drawn in a font, access marks left out.
 SIZE TextExtent(HDC dc, HFONT font, const std::string& text);

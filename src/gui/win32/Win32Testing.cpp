@@ -2,22 +2,25 @@
 // user's: key messages through the same dispatch as the loop's (so the
 // dialog manager sees them), mouse messages to the control's window, the
 // close request through the system menu's command.
+#include "gui/win32/Win32Testing.h"
+
+#include <objbase.h>
+#include <wincodec.h>
+
 #include <vector>
 
 #include "gui/MakeApplication.h"
 #include "gui/Testing.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
-#include "gui/win32/Win32Testing.h"
-
-#include <objbase.h>
-#include <wincodec.h>
 
 namespace gui::testing {
 
 namespace {
 
-HWND HandleOf(const TControl& control) { return static_cast<win32::Win32Peer*>(control.Peer())->Handle(); }
+HWND HandleOf(const TControl& control) {
+  return static_cast<win32::Win32Peer*>(control.Peer())->Handle();
+}
 
 // The modifier keys as the dialog manager reads them (GetKeyState), held
 // for the length of one key.
@@ -85,7 +88,8 @@ void PressKey(TForm& form, Key key, TShiftState shift) {
     Deliver(target, alt ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(ch), down);
   }
   HWND now = GetFocus() ? GetFocus() : target;
-  if (IsWindow(now)) Deliver(now, alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk), down | (3L << 30));
+  if (IsWindow(now))
+    Deliver(now, alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk), down | (3L << 30));
   ProcessEvents();
 }
 
@@ -114,7 +118,9 @@ void DoubleClickAt(TControl& control) { Mouse(control, true); }
 void ChooseItem(TListBox& list, int index) {
   HWND hwnd = HandleOf(list);
   RECT item{};
-  if (SendMessageA(hwnd, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR) return;
+  if (SendMessageA(hwnd, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+    return;
   const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
   SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
   SendMessageA(hwnd, WM_LBUTTONUP, 0, at);
@@ -132,7 +138,8 @@ void ChooseItem(TComboBox& combo, int index) {
 }
 
 void SelectAsUser(TEdit& edit, int start, int length) {
-  SendMessageA(HandleOf(edit), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+  SendMessageA(HandleOf(edit), EM_SETSEL, static_cast<WPARAM>(start),
+               static_cast<LPARAM>(start + length));
 }
 
 std::string SelectedText(TEdit& edit) {
@@ -140,7 +147,8 @@ std::string SelectedText(TEdit& edit) {
   DWORD from = 0, to = 0;
   SendMessageA(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
   return from < to && to <= text.size() ? text.substr(from, to - from) : std::string();
 }
 
@@ -168,7 +176,8 @@ std::vector<std::uint32_t> Grab(HWND hwnd, int& width, int& height) {
   GetClientRect(hwnd, &r);
   width = r.right;
   height = r.bottom;
-  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RedrawWindow(hwnd, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   HDC window = GetDC(hwnd);
   HDC memory = CreateCompatibleDC(window);
   BITMAPINFO info{};
@@ -193,7 +202,8 @@ std::vector<std::uint32_t> Grab(HWND hwnd, int& width, int& height) {
   return pixels;
 }
 
-bool WritePng(const std::vector<std::uint32_t>& pixels, int width, int height, const std::string& path) {
+bool WritePng(const std::vector<std::uint32_t>& pixels, int width, int height,
+              const std::string& path) {
   IWICImagingFactory* factory = nullptr;
   IWICStream* stream = nullptr;
   IWICBitmapEncoder* encoder = nullptr;
@@ -201,19 +211,22 @@ bool WritePng(const std::vector<std::uint32_t>& pixels, int width, int height, c
   const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   std::wstring wide(path.begin(), path.end());
   WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-  bool ok = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
-            SUCCEEDED(factory->CreateStream(&stream)) &&
-            SUCCEEDED(stream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE)) &&
-            SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-            SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-            SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
-            SUCCEEDED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
-            SUCCEEDED(frame->SetPixelFormat(&format)) &&
-            SUCCEEDED(frame->WritePixels(static_cast<UINT>(height), static_cast<UINT>(width) * 4,
-                                         static_cast<UINT>(pixels.size() * 4),
-                                         reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(pixels.data())))) &&
-            SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+  bool ok =
+      SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+      SUCCEEDED(factory->CreateStream(&stream)) &&
+      SUCCEEDED(stream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE)) &&
+      SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+      SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+      SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) &&
+      SUCCEEDED(frame->Initialize(nullptr)) &&
+      SUCCEEDED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
+      SUCCEEDED(frame->SetPixelFormat(&format)) &&
+      SUCCEEDED(
+          frame->WritePixels(static_cast<UINT>(height), static_cast<UINT>(width) * 4,
+                             static_cast<UINT>(pixels.size() * 4),
+                             reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(pixels.data())))) &&
+      SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
   if (frame) frame->Release();
   if (encoder) encoder->Release();
   if (stream) stream->Release();

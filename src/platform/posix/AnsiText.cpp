@@ -59,7 +59,8 @@ class Converter {
 std::u16string AnsiToWide(const std::string& text) {
   std::u16string out;
   out.reserve(text.size());
-  Converter("UTF-16LE", "UTF-8").Run(text.data(), text.size(), 1, std::u16string(1, u'\xFFFD'), out);
+  Converter("UTF-16LE", "UTF-8")
+      .Run(text.data(), text.size(), 1, std::u16string(1, u'\xFFFD'), out);
   return out;
 }
 
@@ -72,7 +73,8 @@ std::string WideToAnsi(const std::u16string& text) {
   }
   std::string out;
   out.reserve(text.size());
-  Converter("UTF-8", "UTF-16LE").Run(bytes.data(), bytes.size(), 2, std::string("\xEF\xBF\xBD"), out);
+  Converter("UTF-8", "UTF-16LE")
+      .Run(bytes.data(), bytes.size(), 2, std::string("\xEF\xBF\xBD"), out);
   return out;
 }
 

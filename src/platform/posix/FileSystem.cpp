@@ -274,8 +274,7 @@ WinError PosixFileSystem::WriteNewFile(const std::string& path, const void* data
 
 // A resource that lies in the program's file is copied from there: in the
 // kernel, without reading the program's pages into memory first.
-WinError PosixFileSystem::WriteNewFileFrom(const std::string& path,
-                                           const ResourceView& resource) {
+WinError PosixFileSystem::WriteNewFileFrom(const std::string& path, const ResourceView& resource) {
   WriteBytes bytes{resource.data, resource.size};
   if (resource.fileOffset >= 0 && resource.size > 0) {
     bytes.file = ProgramFile();
@@ -373,8 +372,7 @@ std::string PosixFileSystem::FullPath(const std::string& path) const {
   return parsed ? FormatWinPath(*parsed) : std::string{};
 }
 
-WinError PosixFileSystem::ListDirectory(const std::string& path,
-                                        std::vector<DirEntry>& out) const {
+WinError PosixFileSystem::ListDirectory(const std::string& path, std::vector<DirEntry>& out) const {
   out.clear();
   Located target;
   if (WinError error = Locate(path, target)) return error;
@@ -386,8 +384,7 @@ WinError PosixFileSystem::ListDirectory(const std::string& path,
     std::string name(item->d_name);
     // A host name that a Windows path cannot spell is left out: "." and
     // "..", and names with a backslash or a character Windows forbids.
-    if (name == "." || name == ".." || !IsValidName(name) ||
-        name.find('\\') != std::string::npos) {
+    if (name == "." || name == ".." || !IsValidName(name) || name.find('\\') != std::string::npos) {
       continue;
     }
     bool isDirectory = item->d_type == DT_DIR;

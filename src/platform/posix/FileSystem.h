@@ -60,7 +60,7 @@ class PosixFileSystem : public FileSystem {
     bool folderExists = false;  // every folder above the last name exists
     bool exists = false;        // the last name exists (as a file, folder or link)
     bool trailingSeparator = false;
-    struct stat info {};        // of the path, links followed where they lead somewhere
+    struct stat info {};  // of the path, links followed where they lead somewhere
     std::string Host() const { return name.empty() ? folder : JoinHost(folder, name); }
     bool IsDirectory() const { return exists && S_ISDIR(info.st_mode); }
   };

@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "platform/posix/FileSystem.h"
-#include "platform/posix/System.h"
 #include "platform/posix/Registry.h"
 #include "platform/posix/Shell.h"
+#include "platform/posix/System.h"
 
 namespace platform::posix {
 
@@ -26,7 +26,7 @@ const passwd* CurrentUser() { return ::getpwuid(::getuid()); }
 std::string LoginName() {
   const passwd* user = CurrentUser();
   return user != nullptr && user->pw_name != nullptr && *user->pw_name != '\0' ? user->pw_name
-                                                                                : "user";
+                                                                               : "user";
 }
 
 std::filesystem::path HomeFolder() {
@@ -64,8 +64,8 @@ void MakeRootFolders(const std::filesystem::path& root) {
       break;
     }
   }
-  throw std::runtime_error("Cannot make the folder of the Windows machine " + root.string() +
-                           ": " + reason);
+  throw std::runtime_error("Cannot make the folder of the Windows machine " + root.string() + ": " +
+                           reason);
 }
 
 }  // namespace
@@ -73,7 +73,8 @@ void MakeRootFolders(const std::filesystem::path& root) {
 std::filesystem::path DefaultMachineRoot() {
   // XDG asks that a relative XDG_DATA_HOME be ignored.
   const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && *dataHome == '/') return std::filesystem::path(dataHome) / kRootFolderName;
+  if (dataHome != nullptr && *dataHome == '/')
+    return std::filesystem::path(dataHome) / kRootFolderName;
   return HomeFolder() / ".local" / "share" / kRootFolderName;
 }
 

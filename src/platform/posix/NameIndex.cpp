@@ -20,7 +20,8 @@ constexpr std::size_t kMaxKeptListings = 16;
 // or any byte of a character beyond ASCII (most alphabets have cases).
 bool MayHaveOtherCase(const std::string& name) {
   return std::any_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           static_cast<unsigned char>(c) >= 0x80;
   });
 }
 

@@ -57,8 +57,8 @@ class NameIndex {
     bool operator==(const Stamp& other) const;
   };
   struct Entry {
-    std::string name;     // the smallest stored name of this folded key
-    unsigned count = 0;   // how many stored names fold to the key
+    std::string name;    // the smallest stored name of this folded key
+    unsigned count = 0;  // how many stored names fold to the key
   };
   struct Listing {
     Stamp stamp;

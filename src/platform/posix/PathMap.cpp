@@ -93,10 +93,14 @@ bool IsValidName(std::string_view name) {
   for (char c : name) {
     if (static_cast<unsigned char>(c) < 0x20) return false;
     switch (c) {
-      case '<': case '>': case ':': case '"': case '|': case '?': case '*':
-        return false;
-      default:
-        break;
+      case '<':
+      case '>':
+      case ':':
+      case '"':
+      case '|':
+      case '?':
+      case '*': return false;
+      default: break;
     }
   }
   return true;
@@ -141,12 +145,9 @@ DriveMap::DriveMap(const std::filesystem::path& machineRoot)
 
 std::string DriveMap::DriveRoot(char drive) const {
   switch (LowerCase(drive)) {
-    case 'c':
-      return driveC_;
-    case 'z':
-      return "/";
-    default:
-      return {};
+    case 'c': return driveC_;
+    case 'z': return "/";
+    default: return {};
   }
 }
 

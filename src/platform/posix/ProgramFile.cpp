@@ -48,8 +48,7 @@ class OffsetStore : public ResourceStore {
   std::int64_t OffsetOf(const ResourceView& view) const {
     const auto first = reinterpret_cast<std::uintptr_t>(view.data);
     for (const auto& segment : segments_) {
-      if (first >= segment.start && first <= segment.end &&
-          view.size <= segment.end - first) {
+      if (first >= segment.start && first <= segment.end && view.size <= segment.end - first) {
         return static_cast<std::int64_t>(segment.offset + (first - segment.start));
       }
     }

@@ -51,7 +51,8 @@ std::optional<std::uint32_t> TakeHexNumber(std::string_view& s, std::size_t maxD
 // REG_DWORD data is the number's four bytes, least significant first.
 std::string DwordBytes(std::uint32_t number) {
   std::string bytes;
-  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((number >> shift) & 0xFF));
+  for (int shift = 0; shift < 32; shift += 8)
+    bytes.push_back(static_cast<char>((number >> shift) & 0xFF));
   return bytes;
 }
 
@@ -362,9 +363,8 @@ bool IsValidKeyPath(std::string_view path) {
   std::size_t depth = 0;
   return ForEachName(path, [&depth](std::string_view name) {
     return !name.empty() && name.size() <= kMaxKeyNameLength && ++depth <= kMaxKeyDepth &&
-           std::none_of(name.begin(), name.end(), [](char c) {
-             return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-           });
+           std::none_of(name.begin(), name.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
   });
 }
 

@@ -123,7 +123,8 @@ WinError RegistryStore::Replace(const std::string& text) const {
   // One name for the new text, used only under the lock: a writer killed
   // before its rename leaves at most this one file, which the next overwrites.
   const std::string tempName = Beside(".new").native();
-  UniqueFd fd(::open(tempName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+  UniqueFd fd(
+      ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!fd.Valid()) return WinErrorFromErrno(errno);
   std::size_t written = 0;
   WinError error = WriteAll(fd.Get(), text.data(), text.size(), written);

@@ -1,18 +1,17 @@
 // Writes the MS-SHLLINK records laid out in ShellLinkFile.h.
 #include "platform/posix/ShellLinkFile.h"
 
-#include "platform/AnsiText.h"
-
 #include <array>
 #include <limits>
+
+#include "platform/AnsiText.h"
 
 namespace platform::posix {
 
 namespace {
 
-constexpr std::array<unsigned char, 16> kLinkClsid = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00,
-                                                      0x00, 0x00, 0xC0, 0x00, 0x00, 0x00,
-                                                      0x00, 0x00, 0x00, 0x46};
+constexpr std::array<unsigned char, 16> kLinkClsid = {
+    0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 constexpr std::uint32_t kLinkInfoHeaderSize = 0x24;
 constexpr std::uint32_t kVolumeIdAndLocalBasePath = 0x01;
 constexpr std::uint32_t kVolumeIdSize = 0x11;

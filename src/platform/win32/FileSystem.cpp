@@ -105,8 +105,7 @@ std::string Win32FileSystem::FullPath(const std::string& path) const {
   });
 }
 
-WinError Win32FileSystem::ListDirectory(const std::string& path,
-                                        std::vector<DirEntry>& out) const {
+WinError Win32FileSystem::ListDirectory(const std::string& path, std::vector<DirEntry>& out) const {
   out.clear();
   if (!DirectoryExists(path)) return kErrorPathNotFound;
   std::string pattern = path;
@@ -130,8 +129,8 @@ WinError Win32FileSystem::ListDirectory(const std::string& path,
 
 std::vector<std::string> Win32FileSystem::LogicalDrives() const {
   // "C:\<NUL>D:\<NUL><NUL>"; the letters in lower case, as the program writes them.
-  const std::string list = GrowingText(
-      [](DWORD size, char* buffer) { return GetLogicalDriveStringsA(size, buffer); });
+  const std::string list =
+      GrowingText([](DWORD size, char* buffer) { return GetLogicalDriveStringsA(size, buffer); });
   std::vector<std::string> drives;
   for (std::size_t start = 0; start < list.size();) {
     const std::size_t end = std::min(list.find('\0', start), list.size());

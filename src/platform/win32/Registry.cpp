@@ -34,9 +34,9 @@ class Win32Registry : public Registry {
  public:
   WinError CreateKey(const std::string& path, RegAccess access, RegKey& out) override {
     HKEY key = nullptr;
-    const LSTATUS status = RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr,
-                                           REG_OPTION_NON_VOLATILE, Sam(access), nullptr, &key,
-                                           nullptr);
+    const LSTATUS status =
+        RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        Sam(access), nullptr, &key, nullptr);
     return Opened(status, key, path, access, out);
   }
 
@@ -51,9 +51,8 @@ class Win32Registry : public Registry {
     HKEY hkey = Hkey(key);
     if (hkey == nullptr) return kErrorInvalidHandle;
     if (data.size() > MAXDWORD) return kErrorInvalidParameter;
-    return static_cast<WinError>(RegSetValueExA(hkey, name.c_str(), 0,
-                                                static_cast<DWORD>(type), Bytes(data),
-                                                static_cast<DWORD>(data.size())));
+    return static_cast<WinError>(RegSetValueExA(hkey, name.c_str(), 0, static_cast<DWORD>(type),
+                                                Bytes(data), static_cast<DWORD>(data.size())));
   }
 
   WinError QueryValueInfo(const RegKey& key, const std::string& name, RegType& type,

@@ -77,9 +77,9 @@ class Win32Shell : public Shell {
   HRESULT CreateShellLink(std::unique_ptr<ShellLinkObject>& out) override {
     out.reset();
     ComPtr<IUnknown> object;
-    const HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr,
-                                            CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                            IID_IUnknown, object.Out());
+    const HRESULT result =
+        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                         IID_IUnknown, object.Out());
     if (FAILED(result)) return result;
     out = std::make_unique<ShellLink>(std::move(object));
     return kSOk;

@@ -33,7 +33,9 @@ using gui_testing::GaugeForm;
 using gui_testing::GuiTest;
 using gui_testing::KeyForm;
 
-QWidget* WidgetOf(const TControl& control) { return static_cast<qt::QtPeer*>(control.Peer())->Widget(); }
+QWidget* WidgetOf(const TControl& control) {
+  return static_cast<qt::QtPeer*>(control.Peer())->Widget();
+}
 
 // --- paints ---
 
@@ -67,7 +69,8 @@ TEST_F(GuiTest, WindowsFontsFallBackToDejaVuAtTheSamePixelHeights) {
   bold.Height = -13;
   bold.Style = fsBold;
   form->SetFont(bold);
-  EXPECT_TRUE(QFontInfo(WidgetOf(*form->Label)->font()).bold()) << "a child without its own font follows";
+  EXPECT_TRUE(QFontInfo(WidgetOf(*form->Label)->font()).bold())
+      << "a child without its own font follows";
   EXPECT_EQ(QFontInfo(WidgetOf(*form->Memo)->font()).family().toStdString(), "DejaVu Sans Mono");
 }
 
@@ -104,7 +107,8 @@ QImage ScrollBarPicture(QTextEdit& text) {
 int CountColour(const QImage& image, TColor color) {
   int count = 0;
   for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) count += qt::FromQColor(image.pixelColor(x, y)) == ColorToRGB(color);
+    for (int x = 0; x < image.width(); ++x)
+      count += qt::FromQColor(image.pixelColor(x, y)) == ColorToRGB(color);
   }
   return count;
 }
@@ -120,7 +124,8 @@ TEST_F(GuiTest, AVerticalScrollBarIsDrawnAsRaisedGreyButtonsAndReachesTheLastLin
   EXPECT_EQ(text.viewport()->geometry().right() + 1, bar->mapTo(&text, QPoint(0, 0)).x());
   const QImage picture = ScrollBarPicture(text);
   const int area = picture.width() * picture.height();
-  EXPECT_GT(CountColour(picture, clBtnFace), area / 5) << "arrow buttons and thumb in the button face colour";
+  EXPECT_GT(CountColour(picture, clBtnFace), area / 5)
+      << "arrow buttons and thumb in the button face colour";
   EXPECT_GT(CountColour(picture, clBtnShadow), 2 * picture.width()) << "their shadowed edges";
   EXPECT_GT(CountColour(picture, clBtnText), 6) << "the arrows";
   bar->setValue(bar->maximum());
@@ -138,7 +143,6 @@ TEST_F(GuiTest, AMemoWithoutScrollBarsShowsNone) {
   EXPECT_FALSE(text.horizontalScrollBar()->isVisible());
   EXPECT_EQ(gui::testing::PixelAt(*form->Plain, form->Plain->Width() - 6, 100), clSkyBlue);
 }
-
 
 // --- title bars ---
 
@@ -195,17 +199,18 @@ TEST_P(TitleBarTest, UnderOpenboxAWindowWithoutAMinimiseBoxIsAnnouncedAsAToolbar
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, TitleBarTest,
-                         ::testing::Values(BorderCase{"main window", bsSingle, biSystemMenu, false},
-                                           BorderCase{"licence", bsToolWindow, biSystemMenu | biMinimize | biMaximize, false},
-                                           BorderCase{"directory", bsDialog, biSystemMenu | biMinimize | biMaximize, false},
-                                           BorderCase{"with minimise", bsSingle, biSystemMenu | biMinimize, true}),
-                         [](const auto& param) {
-                           std::string name = param.param.form;
-                           std::replace(name.begin(), name.end(), ' ', '_');
-                           return name;
-                         });
-
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TitleBarTest,
+    ::testing::Values(
+        BorderCase{"main window", bsSingle, biSystemMenu, false},
+        BorderCase{"licence", bsToolWindow, biSystemMenu | biMinimize | biMaximize, false},
+        BorderCase{"directory", bsDialog, biSystemMenu | biMinimize | biMaximize, false},
+        BorderCase{"with minimise", bsSingle, biSystemMenu | biMinimize, true}),
+    [](const auto& param) {
+      std::string name = param.param.form;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
 
 // --- message boxes ---
 
@@ -221,15 +226,17 @@ TEST(GuiMessageBoxTest, TheToolkitsBoxShowsTheTextOnItsLinesAndAnswersEnterAndEs
     });
   };
   answer(Qt::Key_Escape);
-  EXPECT_EQ(MessageDlg("Unable to create folder: q:\\x. \rChose another one.", mtError, mbOK), mrOk);
+  EXPECT_EQ(MessageDlg("Unable to create folder: q:\\x. \rChose another one.", mtError, mbOK),
+            mrOk);
   answer(Qt::Key_Escape);
-  EXPECT_EQ(MessageDlg("The specified directory does not exist. Create it?", mtConfirmation, mbYesNo), mrNo);
+  EXPECT_EQ(
+      MessageDlg("The specified directory does not exist. Create it?", mtConfirmation, mbYesNo),
+      mrNo);
   answer(Qt::Key_Return);
   EXPECT_EQ(MessageDlg("Create it?", mtConfirmation, mbYesNo), mrYes);
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0], "Error|Unable to create folder: q:\\x. \nChose another one.");
 }
-
 
 // --- pictures ---
 
@@ -251,7 +258,8 @@ TEST(GuiJpegTest, DecodesColourAndGreyPicturesWithLibjpeg) {
   ASSERT_EQ(rgb.Width(), 16);
   ASSERT_EQ(rgb.Height(), 8);
   auto near = [](std::uint32_t p, int r, int g, int b) {
-    return std::abs(static_cast<int>((p >> 16) & 0xFF) - r) < 24 && std::abs(static_cast<int>((p >> 8) & 0xFF) - g) < 24 &&
+    return std::abs(static_cast<int>((p >> 16) & 0xFF) - r) < 24 &&
+           std::abs(static_cast<int>((p >> 8) & 0xFF) - g) < 24 &&
            std::abs(static_cast<int>(p & 0xFF) - b) < 24 && (p >> 24) == 0xFF;
   };
   EXPECT_TRUE(near(rgb.Pixel(2, 4), 255, 0, 0));
@@ -263,7 +271,8 @@ TEST(GuiJpegTest, DecodesColourAndGreyPicturesWithLibjpeg) {
 }
 
 TEST(GuiJpegTest, RefusesDataThatIsNoJpegWithLibjpegsErrorNumber) {
-  for (const std::string& bytes : {std::string(), std::string("\xFF\xD8\xFF\xE0garbage", 11), std::string("not a picture")}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("\xFF\xD8\xFF\xE0garbage", 11), std::string("not a picture")}) {
     try {
       (void)qt::DecodeJpeg(bytes);
       ADD_FAILURE() << "decoded " << bytes.size() << " bytes";
@@ -272,6 +281,5 @@ TEST(GuiJpegTest, RefusesDataThatIsNoJpegWithLibjpegsErrorNumber) {
     }
   }
 }
-
 
 }  // namespace

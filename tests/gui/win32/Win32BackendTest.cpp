@@ -20,7 +20,9 @@ namespace {
 
 using namespace gui;
 
-HWND HandleOf(const TControl& control) { return static_cast<HWND>(win32::testing::WindowOf(control)); }
+HWND HandleOf(const TControl& control) {
+  return static_cast<HWND>(win32::testing::WindowOf(control));
+}
 
 // Answers the message box that is up with a key, after reading its title and text.
 struct BoxAnswer {
@@ -62,7 +64,8 @@ TEST(Win32MessageBoxTest, ShowsTitleAndTextAndAnswersEnterAndEscAsTheKindSays) {
     SCOPED_TRACE(c.key == VK_ESCAPE ? "Esc" : "Enter");
     BoxAnswer seen;
     AnswerBox(seen, c.key);
-    EXPECT_EQ(MessageDlg("Unable to create folder: q:\\x. \rChose another one.", c.type, c.buttons), c.want);
+    EXPECT_EQ(MessageDlg("Unable to create folder: q:\\x. \rChose another one.", c.type, c.buttons),
+              c.want);
     EXPECT_EQ(seen.title, c.type == mtError ? "Error" : "Confirm");
     EXPECT_EQ(seen.text, "Unable to create folder: q:\\x. \rChose another one.");
   }

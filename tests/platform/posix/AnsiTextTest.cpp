@@ -21,18 +21,24 @@ TEST_P(AnsiTextTest, ConvertsBothWays) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, AnsiTextTest,
     ::testing::Values(Case{"Empty", "", u""},
-                      Case{"Path", "c:\\Program Files\\Tovra\\RuvodO.lnk", u"c:\\Program Files\\Tovra\\RuvodO.lnk"},
-                      Case{"Accents", "c:\\Pulpit\\\xC5\xBC\xC3\xB3\xC5\x82w", u"c:\\Pulpit\\\u017C\u00F3\u0142w"},
+                      Case{"Path", "c:\\Program Files\\Tovra\\RuvodO.lnk",
+                           u"c:\\Program Files\\Tovra\\RuvodO.lnk"},
+                      Case{"Accents", "c:\\Pulpit\\\xC5\xBC\xC3\xB3\xC5\x82w",
+                           u"c:\\Pulpit\\\u017C\u00F3\u0142w"},
                       Case{"OutsideTheBasicPlane", "\xF0\x9F\x94\x92", u"\U0001F512"},
                       Case{"LongerThanOneBuffer", std::string(10000, 'a') + "\xC3\xA1",
                            std::u16string(10000, u'a') + u"\u00E1"}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 TEST(AnsiTextInvalid, InvalidUnitsBecomeTheReplacementCharacter) {
-  EXPECT_EQ(platform::AnsiToWide("a\xFF" "b"), u"a\uFFFDb");
-  EXPECT_EQ(platform::AnsiToWide("a\xC3"), u"a\uFFFD");        // cut off at the end
+  EXPECT_EQ(platform::AnsiToWide("a\xFF"
+                                 "b"),
+            u"a\uFFFDb");
+  EXPECT_EQ(platform::AnsiToWide("a\xC3"), u"a\uFFFD");          // cut off at the end
   EXPECT_EQ(platform::AnsiToWide("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong
-  EXPECT_EQ(platform::WideToAnsi(std::u16string(u"a") + char16_t{0xD800} + u"b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(platform::WideToAnsi(std::u16string(u"a") + char16_t{0xD800} + u"b"),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 }  // namespace

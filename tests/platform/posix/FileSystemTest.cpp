@@ -44,13 +44,13 @@ using testing_support::WriteBytes;
 // Letters beyond A to Z too: a folder made as c:\Ólom is c:\ólom, and so
 // are the names below it, however large the folder (its kept listing).
 TEST_F(FileSystemTest, NamesBeyondAsciiAreFoundInAnotherCase) {
-  const std::string made = "c:\\\xC3\x93lom";         // c:\Ólom
-  const std::string other = "c:\\\xC3\xB3LOM";        // c:\óLOM
+  const std::string made = "c:\\\xC3\x93lom";   // c:\Ólom
+  const std::string other = "c:\\\xC3\xB3LOM";  // c:\óLOM
   ASSERT_EQ(files().CreateFolder(made), kErrorSuccess);
   EXPECT_TRUE(files().DirectoryExists(other));
   EXPECT_EQ(files().CreateFolder(other), kErrorAlreadyExists);
   ASSERT_EQ(Write(other + "\\\xC5\x90R.txt", "first"), kErrorSuccess);  // ŐR.txt
-  ASSERT_EQ(Write(made + "\\\xC5\x91r.TXT", "second"), kErrorSuccess);   // őr.TXT
+  ASSERT_EQ(Write(made + "\\\xC5\x91r.TXT", "second"), kErrorSuccess);  // őr.TXT
   const Names top = HostNames(DriveC());
   EXPECT_EQ(std::count(top.begin(), top.end(), "\xC3\x93lom"), 1);
   EXPECT_EQ(std::count(top.begin(), top.end(), "\xC3\xB3LOM"), 0);
@@ -62,9 +62,14 @@ TEST_F(FileSystemTest, NamesBeyondAsciiAreFoundInAnotherCase) {
   for (int i = 0; i < 300; ++i) {
     ASSERT_EQ(Write(made + "\\\xC3\x89" + std::to_string(i), "x"), kErrorSuccess);  // É<i>
   }
-  EXPECT_TRUE(files().FileExists(other + "\\\xC3\xA9" "299"));  // é299
-  EXPECT_EQ(files().RemoveFile(other + "\\\xC3\xA9" "7"), kErrorSuccess);
-  EXPECT_FALSE(fs::exists(DriveC() / "\xC3\x93lom" / "\xC3\x89" "7"));
+  EXPECT_TRUE(files().FileExists(other + "\\\xC3\xA9"
+                                         "299"));  // é299
+  EXPECT_EQ(files().RemoveFile(other + "\\\xC3\xA9"
+                                       "7"),
+            kErrorSuccess);
+  EXPECT_FALSE(fs::exists(DriveC() / "\xC3\x93lom" /
+                          "\xC3\x89"
+                          "7"));
 }
 
 // Outside drive_c the current drive is z:, so a rooted path lands there.
@@ -194,8 +199,9 @@ TEST_F(FileSystemTest, ListDirectoryShowsWhatAWindowsPathCanName) {
   ASSERT_EQ(files().ListDirectory("C:\\W", entries), kErrorSuccess);
   std::vector<std::pair<std::string, bool>> seen;
   for (const auto& e : entries) seen.emplace_back(e.name, e.isDirectory);
-  EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{
-                      {"alpha.txt", false}, {"Beta", true}, {"delta", true}, {"Gamma.TXT", false}}));
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<std::string, bool>>{
+                {"alpha.txt", false}, {"Beta", true}, {"delta", true}, {"Gamma.TXT", false}}));
 }
 
 TEST_F(FileSystemTest, LogicalDrivesAreCAndZ) {
@@ -232,13 +238,13 @@ TEST_F(FileSystemTest, LargeFolderLookupsStayTrue) {
   fs::remove(big / "File002.Dat");
   ASSERT_EQ(Write("c:\\big\\OUTSIDE.TXT", "over"), kErrorSuccess);  // not a second name
   EXPECT_EQ(HostRead(big / "Outside.txt"), "over");
-  EXPECT_EQ(files().RenameFile("c:\\big\\File001.Dat", "c:\\big\\OUTSIDE.TXT"), kErrorAlreadyExists);
+  EXPECT_EQ(files().RenameFile("c:\\big\\File001.Dat", "c:\\big\\OUTSIDE.TXT"),
+            kErrorAlreadyExists);
   ASSERT_EQ(Write("c:\\big\\file002.dat", "made anew"), kErrorSuccess);
   EXPECT_TRUE(fs::exists(big / "file002.dat"));
   EXPECT_FALSE(fs::exists(big / "File002.Dat"));
   EXPECT_EQ(HostNames(big).size(), std::size_t{kFiles + 1});
 }
-
 
 // Writes into one folder open its names relative to the folder held from
 // the write before; a folder moved away and made anew under the same path
@@ -280,7 +286,6 @@ class CopyFromProgramFileTest : public FileSystemTest {
   fs::path program_;
 };
 
-
 TEST_F(CopyFromProgramFileTest, BytesComeFromTheProgramFileWhereTheyLie) {
   posix::PosixFileSystem copier(Root(), program_);
   ASSERT_EQ(Copy(copier, "c:\\w\\new.bin", inFile_.size()), kErrorSuccess);
@@ -307,8 +312,10 @@ TEST_F(CopyFromProgramFileTest, WithoutAProgramFileTheBytesComeFromMemory) {
 // A program file on another file system (tmpfs): the kernel copies across
 // or refuses, and the write then takes the bytes from memory.
 TEST_F(CopyFromProgramFileTest, AcrossFileSystemsTheBytesArriveEitherWay) {
-  struct stat shm {}, here {};
-  if (stat("/dev/shm", &shm) != 0 || stat(Root().c_str(), &here) != 0 || shm.st_dev == here.st_dev) {
+  struct stat shm {
+  }, here{};
+  if (stat("/dev/shm", &shm) != 0 || stat(Root().c_str(), &here) != 0 ||
+      shm.st_dev == here.st_dev) {
     GTEST_SKIP() << "no /dev/shm on a file system of its own";
   }
   const fs::path elsewhere = "/dev/shm/tovra-program-" + std::to_string(getpid());
@@ -340,8 +347,9 @@ TEST_F(CopyFromProgramFileTest, CopyFailures) {
   // The file-size limit cuts the copy short, inside it and before its first byte.
   for (rlim_t limit : {rlim_t{4096}, rlim_t{0}}) {
     SCOPED_TRACE(limit);
-    EXPECT_EQ(UnderSizeLimit(limit, [&] { return Copy(copier, "c:\\w\\capped.bin", inFile_.size()); }),
-              kErrorDiskFull);
+    EXPECT_EQ(
+        UnderSizeLimit(limit, [&] { return Copy(copier, "c:\\w\\capped.bin", inFile_.size()); }),
+        kErrorDiskFull);
     EXPECT_EQ(fs::file_size(W() / "capped.bin"), limit);
   }
 }

@@ -15,8 +15,8 @@
 #include "platform/EmbeddedResources.h"
 #include "platform/posix/Host.h"
 #include "platform/posix/ProgramFile.h"
-#include "support/posix/PosixMachine.h"
 #include "support/TestSupport.h"
+#include "support/posix/PosixMachine.h"
 
 namespace {
 
@@ -86,8 +86,9 @@ TEST_F(HostTest, FreshRootHasTheFoldersOfAWindowsUser) {
 TEST_F(HostTest, ShellFoldersAreSeededInTheUsersProfile) {
   const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
   const std::string profile = "c:\\users\\" + Login();
-  for (const auto& [name, folder] : {std::pair<std::string, std::string>{"Desktop", profile + "\\Desktop"},
-                                     {"Programs", profile + "\\Start Menu\\Programs"}}) {
+  for (const auto& [name, folder] :
+       {std::pair<std::string, std::string>{"Desktop", profile + "\\Desktop"},
+        {"Programs", profile + "\\Start Menu\\Programs"}}) {
     const auto value = machine().ReadRegistryValue(key, name);
     ASSERT_TRUE(value) << name;
     EXPECT_EQ(value->data.substr(0, value->data.find('\0')), folder);
@@ -127,12 +128,12 @@ TEST_F(HostTest, FileInThePlaceOfTheRootStopsWithTheFolderNamed) {
     fs::path root;
     fs::path file;
   };
-  for (const Case& c : {Case{root_ / "file", root_ / "file"},
-                        Case{root_ / "file" / "tovra-setup", root_ / "file"},
-                        Case{root_ / "machine", root_ / "machine" / "drive_c"}}) {
-    EXPECT_EQ(MakeHostError(c.root), "Cannot make the folder of the Windows machine " +
-                                         c.root.string() + ": a file stands in the place of the folder " +
-                                         c.file.string());
+  for (const Case& c :
+       {Case{root_ / "file", root_ / "file"}, Case{root_ / "file" / "tovra-setup", root_ / "file"},
+        Case{root_ / "machine", root_ / "machine" / "drive_c"}}) {
+    EXPECT_EQ(MakeHostError(c.root),
+              "Cannot make the folder of the Windows machine " + c.root.string() +
+                  ": a file stands in the place of the folder " + c.file.string());
   }
   EXPECT_EQ(testing_support::ReadBytes(root_ / "file"), "x");
 }
@@ -145,8 +146,8 @@ TEST_F(HostTest, ReadOnlyHomeStopsWithTheFolderAndTheReason) {
   fs::permissions(root_, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
   fs::permissions(home, fs::perms::owner_write, fs::perm_options::remove);
   const fs::path machine = home / ".local" / "share" / "tovra-setup";
-  const std::string expected = "Cannot make the folder of the Windows machine " + machine.string() +
-                               ": Permission denied";
+  const std::string expected =
+      "Cannot make the folder of the Windows machine " + machine.string() + ": Permission denied";
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -157,7 +158,8 @@ TEST_F(HostTest, ReadOnlyHomeStopsWithTheFolderAndTheReason) {
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ", expected: " << expected;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "status " << status << ", expected: " << expected;
   EXPECT_FALSE(fs::exists(home / ".local"));
   fs::permissions(home, fs::perms::owner_write, fs::perm_options::add);
 }

@@ -1,10 +1,10 @@
 // Windows path texts: full forms, name validity and the drive map.
-#include "platform/posix/PathMap.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+
+#include "platform/posix/PathMap.h"
 
 namespace platform::posix {
 namespace {
@@ -25,23 +25,23 @@ TEST(PathMapTest, FullPathFollowsWindowsRules) {
       {"c:\\a\\b", "z:\\tmp", "c:\\a\\b"},
       {"C:/a//b\\\\\\c", "z:\\", "C:\\a\\b\\c"},
       {"c:\\x\\\\y", "c:\\", "c:\\x\\y"},
-      {"\\a", "z:\\tmp\\w", "z:\\a"},            // rooted: drive of the current folder
+      {"\\a", "z:\\tmp\\w", "z:\\a"},  // rooted: drive of the current folder
       {"\\", "c:\\w", "c:\\"},
-      {"a\\b", "c:\\w", "c:\\w\\a\\b"},          // relative: below the current folder
+      {"a\\b", "c:\\w", "c:\\w\\a\\b"},  // relative: below the current folder
       {"c:a", "c:\\w", "c:\\w\\a"},
-      {"C:a", "c:\\w", "C:\\w\\a"},              // drive letters compare in any case
-      {"d:a", "c:\\w", "d:\\a"},                 // no current folder remembered for d:
+      {"C:a", "c:\\w", "C:\\w\\a"},  // drive letters compare in any case
+      {"d:a", "c:\\w", "d:\\a"},     // no current folder remembered for d:
       {"c:", "c:\\w", "c:\\w"},
       {".", "c:\\w\\v", "c:\\w\\v"},
       {"..", "c:\\w\\v", "c:\\w"},
-      {"..\\..\\..\\x", "c:\\w\\v", "c:\\x"},     // ".." stops at the root
+      {"..\\..\\..\\x", "c:\\w\\v", "c:\\x"},  // ".." stops at the root
       {"c:\\a\\.\\b\\..\\c", "z:\\", "c:\\a\\c"},
       {"c:\\a\\..", "z:\\", "c:\\"},
-      {"c:\\a\\", "z:\\", "c:\\a\\"},            // a trailing separator stays
+      {"c:\\a\\", "z:\\", "c:\\a\\"},  // a trailing separator stays
       {"c:\\a\\.\\", "z:\\", "c:\\a\\"},
       {"\\\\server\\share\\x", "c:\\", "\\\\server\\share\\x"},
       {"", "c:\\", "<none>"},
-      {"a", "", "<none>"},                        // relative with no current folder
+      {"a", "", "<none>"},  // relative with no current folder
       {"\\a", "relative\\dir", "<none>"},
   };
   for (const auto& c : cases) {
@@ -67,11 +67,23 @@ TEST(PathMapTest, FullyQualifiedTexts) {
 }
 
 TEST(PathMapTest, NameValidity) {
-  for (std::string valid : {"a b.txt", "Start Menu", "\xc3\x9cnic\xc3\xb3" "de", "...", "a-b_c.d"}) {
+  for (std::string valid : {"a b.txt", "Start Menu",
+                            "\xc3\x9cnic\xc3\xb3"
+                            "de",
+                            "...", "a-b_c.d"}) {
     EXPECT_TRUE(IsValidName(valid)) << valid;
   }
-  const std::string invalid[] = {"a<b", "a>b", "a:b", "a\"b", "a|b", "a?b", "a*b",
-                                 "tab\there", "\x01", "\x1f", std::string("a\0b", 3)};
+  const std::string invalid[] = {"a<b",
+                                 "a>b",
+                                 "a:b",
+                                 "a\"b",
+                                 "a|b",
+                                 "a?b",
+                                 "a*b",
+                                 "tab\there",
+                                 "\x01",
+                                 "\x1f",
+                                 std::string("a\0b", 3)};
   for (const auto& name : invalid) EXPECT_FALSE(IsValidName(name)) << name;
 }
 

@@ -35,7 +35,9 @@ const std::string kKey = "Software\\Tovra\\Crash";
 
 std::string NameOf(std::uint32_t i) { return "v" + std::to_string(i); }
 // Some length, so that a kill can land inside the write of the text.
-std::string DataOf(std::uint32_t i) { return std::string(40, 'a' + static_cast<char>(i % 26)) + '\0'; }
+std::string DataOf(std::uint32_t i) {
+  return std::string(40, 'a' + static_cast<char>(i % 26)) + '\0';
+}
 
 // The child: writes v<first>, v<first+1>, ... until it is killed, and
 // reports every value whose SetValue returned success.
@@ -44,7 +46,8 @@ std::string DataOf(std::uint32_t i) { return std::string(40, 'a' + static_cast<c
   for (std::uint32_t i = first;; ++i) {
     RegKey key;
     if (store->CreateKey(kKey, RegAccess::AllAccess, key) != platform::kErrorSuccess) _exit(2);
-    if (store->SetValue(key, NameOf(i), RegType::Sz, DataOf(i)) != platform::kErrorSuccess) _exit(3);
+    if (store->SetValue(key, NameOf(i), RegType::Sz, DataOf(i)) != platform::kErrorSuccess)
+      _exit(3);
     if (::write(ackFd, &i, sizeof i) != sizeof i) _exit(4);
   }
 }

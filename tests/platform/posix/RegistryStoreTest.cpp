@@ -33,9 +33,9 @@ const std::string kLocaleName = "c:\\Program Files\\Tovra\\VANTIRA\\ruvodO.exe";
 const std::string kShellFolders =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
+using testing_support::HostNames;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
-using testing_support::HostNames;
 
 // `depth` names joined by backslashes.
 std::string KeyPath(std::size_t depth, const std::string& name) {
@@ -67,7 +67,8 @@ class RegistryStoreTest : public PosixMachineTest {
     return error;
   }
 
-  void Set(const std::string& path, const std::string& name, RegType type, const std::string& data) {
+  void Set(const std::string& path, const std::string& name, RegType type,
+           const std::string& data) {
     RegKey key = Create(path);
     EXPECT_EQ(store_->SetValue(key, name, type, data), platform::kErrorSuccess) << name;
     key.Close();
@@ -132,7 +133,8 @@ TEST_F(RegistryStoreTest, KeyPathsBeyondTheRegistrysLimitsAreRefused) {
     EXPECT_EQ(Open(path), platform::kErrorSuccess);
   }
   const std::string before = ReadBytes(file_);
-  for (const std::string& path : {KeyPath(513, "k"), "A\\" + longName + "n", KeyPath(600, longName)}) {
+  for (const std::string& path :
+       {KeyPath(513, "k"), "A\\" + longName + "n", KeyPath(600, longName)}) {
     RegKey key;
     EXPECT_EQ(store_->CreateKey(path, RegAccess::AllAccess, key), platform::kErrorInvalidParameter);
     EXPECT_EQ(Open(path), platform::kErrorInvalidParameter);
@@ -162,11 +164,12 @@ TEST_F(RegistryStoreTest, DeepStoreIsWrittenBackInOneSectionPerLeaf) {
 // reading it neither recurses per level nor builds a path per level.
 TEST_F(RegistryStoreTest, StoreTensOfThousandsOfLevelsDeepIsLeftUntouched) {
   for (std::size_t depth : {10000u, 30000u}) {
-    const std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + KeyPath(depth, "k") +
-                             "]\r\n\"v\"=\"x\"\r\n\r\n";
+    const std::string text =
+        "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + KeyPath(depth, "k") + "]\r\n\"v\"=\"x\"\r\n\r\n";
     WriteBytes(file_, text);
     RegKey key;
-    EXPECT_EQ(store_->CreateKey("A", RegAccess::AllAccess, key), platform::kErrorBadRegistryDatabase);
+    EXPECT_EQ(store_->CreateKey("A", RegAccess::AllAccess, key),
+              platform::kErrorBadRegistryDatabase);
     EXPECT_EQ(store_->OpenKey("", RegAccess::Read, key), platform::kErrorBadRegistryDatabase);
     EXPECT_EQ(ReadBytes(file_), text);
   }
@@ -225,12 +228,13 @@ TEST_F(RegistryStoreTest, NamesMatchInAnyCaseAndKeepTheirFirstCase) {
 // Letters of any alphabet: the locale values of one folder typed in two
 // letter cases are one value, as Windows keeps it.
 TEST_F(RegistryStoreTest, NamesBeyondAsciiMatchInAnyCase) {
-  const std::string folder = "c:\\\xC3\x93lom\\ruvodO.exe";   // c:\Ólom\ruvodO.exe
-  const std::string other = "C:\\\xC3\xB3LOM\\RUVODO.EXE";    // C:\óLOM\RUVODO.EXE
+  const std::string folder = "c:\\\xC3\x93lom\\ruvodO.exe";  // c:\Ólom\ruvodO.exe
+  const std::string other = "C:\\\xC3\xB3LOM\\RUVODO.EXE";   // C:\óLOM\RUVODO.EXE
   Set("Software\\\xC5\x90r", folder, RegType::Sz, "DLL\0"s);
   Set("SOFTWARE\\\xC5\x91R", other, RegType::Sz, "dll\0"s);
-  EXPECT_EQ(ReadBytes(file_), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\\xC5\x90r]\r\n"
-                              "\"c:\\\\\xC3\x93lom\\\\ruvodO.exe\"=\"dll\"\r\n\r\n");
+  EXPECT_EQ(ReadBytes(file_),
+            "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\\xC5\x90r]\r\n"
+            "\"c:\\\\\xC3\x93lom\\\\ruvodO.exe\"=\"dll\"\r\n\r\n");
   EXPECT_EQ(Get("software\\\xC5\x91r", other).second, "dll\0"s);
 }
 
@@ -247,7 +251,8 @@ TEST_F(RegistryStoreTest, LocaleValueNameKeepsItsBackslashes) {
   RegKey key = Create(kLocales, RegAccess::Read);
   RegType type{};
   std::uint32_t size = 0;
-  EXPECT_EQ(store_->QueryValueInfo(key, "c:\\ruvodO.exe", type, size), platform::kErrorFileNotFound);
+  EXPECT_EQ(store_->QueryValueInfo(key, "c:\\ruvodO.exe", type, size),
+            platform::kErrorFileNotFound);
 }
 
 // The new type and data take the old line's place, under the first name.
@@ -270,8 +275,10 @@ TEST_F(RegistryStoreTest, LongByteListsWrapAsRegeditDoesAndReadBack) {
   for (std::string line; std::getline(in, line) && line != "\r";) lines.push_back(line);
   // 22 bytes after the name, then 25 per indented line: 22 + 25 + 25 + 25 + 3.
   ASSERT_EQ(lines.size(), 5u) << text;
-  EXPECT_EQ(lines[0], start + "00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\r");
-  EXPECT_EQ(lines[1], "  16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,2d,2e,\\\r");
+  EXPECT_EQ(lines[0],
+            start + "00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\r");
+  EXPECT_EQ(lines[1],
+            "  16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,2d,2e,\\\r");
   EXPECT_EQ(lines[4], "  61,62,63\r");
   for (const auto& line : lines) EXPECT_LE(line.size(), 80u) << line;
   EXPECT_EQ(Get("K", "long").second, bytes);
@@ -293,7 +300,8 @@ TEST_F(RegistryStoreTest, ReadsTextThatRegeditWouldImportWithLfLinesAndComments)
              "\"Top\"=hex(2):41,00\n");
   EXPECT_EQ(Get("Software\\Tovra\\VANTIRA", "path"), std::make_pair(RegType::Sz, "c:\\Tovra\0"s));
   EXPECT_EQ(Get("Software\\Tovra\\VANTIRA", ""), std::make_pair(RegType::Sz, "d\0"s));
-  EXPECT_EQ(Get("Software\\Tovra\\VANTIRA", "Count"), std::make_pair(RegType::Dword, "\x2a\0\0\0"s));
+  EXPECT_EQ(Get("Software\\Tovra\\VANTIRA", "Count"),
+            std::make_pair(RegType::Dword, "\x2a\0\0\0"s));
   EXPECT_EQ(Get("Software\\Tovra\\VANTIRA", "Blob"), std::make_pair(RegType::Binary, "\1\2\3"s));
   EXPECT_EQ(Get("", "Top"), std::make_pair(RegType::ExpandSz, "A\0"s));
   EXPECT_EQ(Open("Software\\Tovra"), platform::kErrorSuccess);  // implied by its child's section
@@ -338,15 +346,17 @@ TEST_F(RegistryStoreTest, StoreThatCannotBeParsedIsNeverOverwritten) {
     SCOPED_TRACE(testing::PrintToString(text));
     WriteBytes(file_, text);
     RegKey key;
-    EXPECT_EQ(store_->CreateKey("B", RegAccess::AllAccess, key), platform::kErrorBadRegistryDatabase);
+    EXPECT_EQ(store_->CreateKey("B", RegAccess::AllAccess, key),
+              platform::kErrorBadRegistryDatabase);
     EXPECT_EQ(store_->OpenKey("A", RegAccess::Read, key), platform::kErrorBadRegistryDatabase);
-    EXPECT_EQ(store_->SetValue(opened, "v", RegType::Sz, "new\0"s), platform::kErrorBadRegistryDatabase);
+    EXPECT_EQ(store_->SetValue(opened, "v", RegType::Sz, "new\0"s),
+              platform::kErrorBadRegistryDatabase);
     RegType type{};
     std::string data;
     EXPECT_EQ(store_->QueryValue(opened, "v", type, data), platform::kErrorBadRegistryDatabase);
     EXPECT_EQ(ReadBytes(file_), text);
-    EXPECT_EQ(HostNames(folder_), (std::vector<std::string>{"HKEY_CURRENT_USER.reg",
-                                                              "HKEY_CURRENT_USER.reg.lock"}));
+    EXPECT_EQ(HostNames(folder_),
+              (std::vector<std::string>{"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock"}));
   }
 }
 
@@ -383,7 +393,8 @@ TEST_F(RegistryStoreTest, RefusedWritesLeaveTheFileAlone) {
   EXPECT_EQ(store_->SetValue(readOnly, "v", RegType::Sz, "x\0"s), platform::kErrorAccessDenied);
   EXPECT_EQ(store_->SetValue(closed, "v", RegType::Sz, "x\0"s), platform::kErrorInvalidHandle);
   for (const std::string& name : {"line\nbreak"s, "carriage\rreturn"s, "nul\0inside"s}) {
-    EXPECT_EQ(store_->SetValue(writable, name, RegType::Sz, "x\0"s), platform::kErrorInvalidParameter);
+    EXPECT_EQ(store_->SetValue(writable, name, RegType::Sz, "x\0"s),
+              platform::kErrorInvalidParameter);
   }
   EXPECT_EQ(ReadBytes(file_), before);
 }

@@ -1,10 +1,10 @@
 // The payload as RT_RCDATA resources of this very test program (windres
 // compiled payload/Setup.rc into it), found through FindResourceA.
-#include "platform/EmbeddedResources.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/EmbeddedResources.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ TEST(EmbeddedResources, EveryPayloadFileWithTheEditionsSize) {
     const char* name;
     std::size_t size;
   } kCases[] = {
-      {"RuvodO_cnt", 2216},  {"RUVODO_EXE", 933376}, {"ruvodo_hlp", 277905},
-      {"RuvodO_hu", 1163776}, {"SorbiX_HU", 36864},  {"VX_12_def", 65540},
-      {"VX_24_DEF", 65540},   {"vx_48p_def", 65540}, {"VX240_def", 65540},
+      {"RuvodO_cnt", 2216},   {"RUVODO_EXE", 933376}, {"ruvodo_hlp", 277905},
+      {"RuvodO_hu", 1163776}, {"SorbiX_HU", 36864},   {"VX_12_def", 65540},
+      {"VX_24_DEF", 65540},   {"vx_48p_def", 65540},  {"VX240_def", 65540},
   };
   auto store = platform::MakeEmbeddedResources();
   for (const auto& c : kCases) {

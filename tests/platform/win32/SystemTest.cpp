@@ -1,11 +1,10 @@
 // The Win32 port's system queries on the real calls.
-#include "platform/win32/System.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/AnsiText.h"
+#include "platform/win32/System.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // system's temporary folder, removed afterwards and checked gone.
 #include "support/TestMachine.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <map>
 #include <tuple>
 
@@ -31,12 +31,13 @@ using Snapshot = std::map<std::string, Stamp>;
 Snapshot SnapshotOf(const fs::path& driveC) {
   Snapshot names;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(driveC, ec); it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(driveC, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
     const bool folder = it->is_directory(ec);
     std::string name = "c:\\" + fs::relative(it->path(), driveC, ec).string();
     std::replace(name.begin(), name.end(), '/', '\\');
-    names[name] = folder ? Stamp{true, 0, {}} : Stamp{false, it->file_size(ec), it->last_write_time(ec)};
+    names[name] =
+        folder ? Stamp{true, 0, {}} : Stamp{false, it->file_size(ec), it->last_write_time(ec)};
   }
   return names;
 }
@@ -67,8 +68,8 @@ TestMachine::TestMachine() : port_(std::make_unique<Port>()) {
 TestMachine::~TestMachine() {
   // Tests leave read-only files behind; give write back so the tree can go.
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(port_->root, ec); it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(port_->root, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
     fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
   }
   fs::remove_all(port_->root, ec);
@@ -84,12 +85,14 @@ fs::path TestMachine::HostPath(const std::string& windowsPath) const {
 }
 
 void TestMachine::MakeReadOnly(const std::string& windowsPath) const {
-  fs::permissions(HostPath(windowsPath), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(HostPath(windowsPath),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 }
 
 void TestMachine::MakeRegistryReadOnly() const {
-  fs::permissions(posix::RegistryFile(*this), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(posix::RegistryFile(*this),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 }
 
@@ -133,7 +136,9 @@ namespace posix {
 
 const fs::path& MachineRoot(const TestMachine& machine) { return machine.port().root; }
 
-fs::path RegistryFile(const TestMachine& machine) { return MachineRoot(machine) / "HKEY_CURRENT_USER.reg"; }
+fs::path RegistryFile(const TestMachine& machine) {
+  return MachineRoot(machine) / "HKEY_CURRENT_USER.reg";
+}
 
 }  // namespace posix
 

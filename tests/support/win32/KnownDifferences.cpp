@@ -80,9 +80,12 @@ std::optional<std::string> Probe(Difference difference) {
       char text[256] = {};
       FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                      ERROR_FILE_NOT_FOUND, 0, text, sizeof text, nullptr);
-      if (std::string(text) == "The system cannot find the file specified.\r\n") return std::nullopt;
+      if (std::string(text) == "The system cannot find the file specified.\r\n")
+        return std::nullopt;
       return "this system's message texts are not Windows' English ones (for ERROR_FILE_NOT_FOUND "
-             "it says \"" + std::string(text, strcspn(text, "\r\n")) + "\"), and it has none "
+             "it says \"" +
+             std::string(text, strcspn(text, "\r\n")) +
+             "\"), and it has none "
              "for COM's codes";
     }
     case Difference::StringGetsNul: {

@@ -41,8 +41,8 @@ LinkFields ReadShellLink(const std::string& windowsPath) {
   ComScope com;
   ComPtr<IShellLinkA> link;
   ComPtr<IPersistFile> file;
-  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IShellLinkA, link.Out());
+  HRESULT result =
+      CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.Out());
   if (SUCCEEDED(result)) result = link->QueryInterface(IID_IPersistFile, file.Out());
   const std::u16string wide = platform::AnsiToWide(windowsPath);
   if (SUCCEEDED(result)) result = file->Load(reinterpret_cast<LPCOLESTR>(wide.c_str()), STGM_READ);

@@ -25,11 +25,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // The keys of the program and of the tests; gone before each test.
-constexpr const char* kTestKeys[] = {"Software\\Tovra", "Software\\Probe", "SOFTWARE\\Borland",
-                                     "K", "A", "Types", "Shared"};
+constexpr const char* kTestKeys[] = {
+    "Software\\Tovra", "Software\\Probe", "SOFTWARE\\Borland", "K", "A", "Types", "Shared"};
 // Where tests make keys: any key made below these goes after the test.
 constexpr const char* kKeyParents[] = {"", "Software"};
-constexpr char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr char kShellFolders[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 // Kind of each name, and a file's size and last write (FILETIME as 64 bits).
 using Stamp = std::tuple<bool, std::uint64_t, std::uint64_t>;
@@ -104,7 +105,7 @@ class OpenFile : public HeldFile {
 
 struct TestMachine::Port {
   Snapshot before;
-  std::map<std::string, std::vector<std::string>> keysBefore;  // parent -> subkeys
+  std::map<std::string, std::vector<std::string>> keysBefore;   // parent -> subkeys
   std::map<std::string, std::optional<RegValue>> shellFolders;  // value name -> as it was
   std::unique_ptr<win32::RegistryGuard> readOnly;               // while the hive refuses changes
 };
@@ -131,7 +132,8 @@ TestMachine::~TestMachine() {
   win32::RestoreValues(kShellFolders, port_->shellFolders);
   // Reverse order: a folder's contents sort after the folder itself.
   const Snapshot made = MadeSince(port_->before);
-  for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveMade(it->first, std::get<0>(it->second));
+  for (auto it = made.rbegin(); it != made.rend(); ++it)
+    RemoveMade(it->first, std::get<0>(it->second));
   EXPECT_TRUE(MadeSince(port_->before).empty()) << "names the test made are left behind";
 }
 
@@ -158,8 +160,9 @@ void TestMachine::MakeRegistryReadOnly() const {
 }
 
 std::unique_ptr<HeldFile> TestMachine::HoldWithoutSharing(const std::string& windowsPath) const {
-  platform::win32::UniqueFile file(CreateFileA(windowsPath.c_str(), GENERIC_READ, 0 /* no sharing */,
-                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  platform::win32::UniqueFile file(CreateFileA(windowsPath.c_str(), GENERIC_READ,
+                                               0 /* no sharing */, nullptr, OPEN_EXISTING,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return nullptr;
   return std::make_unique<OpenFile>(std::move(file));
 }

@@ -37,7 +37,16 @@ using namespace platform;
 
 // ---- the host that fails its n-th call -----------------------------------
 
-enum class Call { CreateFolder, WriteFile, RemoveFile, RenameFile, CreateKey, OpenKey, SetValue, SaveLink };
+enum class Call {
+  CreateFolder,
+  WriteFile,
+  RemoveFile,
+  RenameFile,
+  CreateKey,
+  OpenKey,
+  SetValue,
+  SaveLink
+};
 
 const char* NameOf(Call call) {
   static const char* const names[] = {"CreateFolder", "WriteFile", "RemoveFile", "RenameFile",
@@ -100,14 +109,16 @@ class FaultyRegistry : public Registry {
  public:
   FaultyRegistry(Registry& real, FaultPlan& plan) : real_(real), plan_(plan) {}
   WinError CreateKey(const std::string& path, RegAccess access, RegKey& out) override {
-    return plan_.Fails(Call::CreateKey, path) ? kErrorAccessDenied : real_.CreateKey(path, access, out);
+    return plan_.Fails(Call::CreateKey, path) ? kErrorAccessDenied
+                                              : real_.CreateKey(path, access, out);
   }
   WinError OpenKey(const std::string& path, RegAccess access, RegKey& out) override {
     return plan_.Fails(Call::OpenKey, path) ? kErrorAccessDenied : real_.OpenKey(path, access, out);
   }
   WinError SetValue(const RegKey& key, const std::string& name, RegType type,
                     const std::string& data) override {
-    return plan_.Fails(Call::SetValue, name) ? kErrorAccessDenied : real_.SetValue(key, name, type, data);
+    return plan_.Fails(Call::SetValue, name) ? kErrorAccessDenied
+                                             : real_.SetValue(key, name, type, data);
   }
   WinError QueryValueInfo(const RegKey& key, const std::string& name, RegType& type,
                           std::uint32_t& size) override {
@@ -126,7 +137,8 @@ class FaultyRegistry : public Registry {
 // The real link object, with its save able to fail.
 class FaultyLink : public ShellLinkObject, public IPersistFile {
  public:
-  FaultyLink(std::unique_ptr<ShellLinkObject> real, FaultPlan& plan) : real_(std::move(real)), plan_(plan) {}
+  FaultyLink(std::unique_ptr<ShellLinkObject> real, FaultPlan& plan)
+      : real_(std::move(real)), plan_(plan) {}
   IShellLinkA* QueryShellLink() override { return real_->QueryShellLink(); }
   IPersistFile* QueryPersistFile() override { return this; }
   HRESULT Save(const std::u16string& fileName, bool remember) override {
@@ -202,8 +214,9 @@ std::optional<tools::InstallStatus> InstallAsTheWizard(const Host& host) {
 enum class Step { Folder, Unpack, ListCopy, Obsolete, Rename, Locale, DesktopLink, MenuLink };
 
 const char* NameOf(Step step) {
-  static const char* const names[] = {"target folder", "unpacking",  "list copy", "obsolete files",
-                                      "renames",       "locale value", "desktop link", "menu link"};
+  static const char* const names[] = {"target folder",  "unpacking", "list copy",
+                                      "obsolete files", "renames",   "locale value",
+                                      "desktop link",   "menu link"};
   return names[static_cast<int>(step)];
 }
 
@@ -237,21 +250,25 @@ std::vector<Row> CallTable() {
       {Step::Folder, {Call::CreateFolder, "c:\\Program Files\\Tovra"}},
       {Step::Folder, {Call::CreateFolder, kTarget}},
   };
-  for (const auto& line : FileLines()) rows.push_back({Step::Unpack, {Call::WriteFile, kTarget + "\\" + line}});
+  for (const auto& line : FileLines())
+    rows.push_back({Step::Unpack, {Call::WriteFile, kTarget + "\\" + line}});
   rows.push_back({Step::ListCopy, {Call::RemoveFile, kTarget + "\\file.lst"}});
-  for (const auto& name : kObsolete) rows.push_back({Step::Obsolete, {Call::RemoveFile, kTarget + name}});
-  for (const auto& name : kRenamed) rows.push_back({Step::Rename, {Call::RenameFile, kTarget + name}});
-  rows.insert(rows.end(), {
-      {Step::Locale, {Call::CreateKey, kLocalesKey}},
-      {Step::Locale, {Call::SetValue, kTarget + "\\ruvodO.exe"}},
-      {Step::DesktopLink, {Call::CreateKey, kExplorer}},
-      {Step::DesktopLink, {Call::OpenKey, shellFolders}},
-      {Step::DesktopLink, {Call::SaveLink, profile + "\\Desktop\\RuvodO.lnk"}},
-      {Step::MenuLink, {Call::CreateKey, kExplorer}},
-      {Step::MenuLink, {Call::OpenKey, shellFolders}},
-      {Step::MenuLink, {Call::CreateFolder, group}},
-      {Step::MenuLink, {Call::SaveLink, group + "\\RuvodO.lnk"}},
-  });
+  for (const auto& name : kObsolete)
+    rows.push_back({Step::Obsolete, {Call::RemoveFile, kTarget + name}});
+  for (const auto& name : kRenamed)
+    rows.push_back({Step::Rename, {Call::RenameFile, kTarget + name}});
+  rows.insert(rows.end(),
+              {
+                  {Step::Locale, {Call::CreateKey, kLocalesKey}},
+                  {Step::Locale, {Call::SetValue, kTarget + "\\ruvodO.exe"}},
+                  {Step::DesktopLink, {Call::CreateKey, kExplorer}},
+                  {Step::DesktopLink, {Call::OpenKey, shellFolders}},
+                  {Step::DesktopLink, {Call::SaveLink, profile + "\\Desktop\\RuvodO.lnk"}},
+                  {Step::MenuLink, {Call::CreateKey, kExplorer}},
+                  {Step::MenuLink, {Call::OpenKey, shellFolders}},
+                  {Step::MenuLink, {Call::CreateFolder, group}},
+                  {Step::MenuLink, {Call::SaveLink, group + "\\RuvodO.lnk"}},
+              });
   return rows;
 }
 
@@ -316,14 +333,13 @@ Outcome Predict(const std::vector<Row>& table, std::size_t n) {
       return Outcome{std::nullopt, Place::Nowhere, Place::Nowhere, false, false, false};
     case Step::Unpack:  // the copy stops at file inStep; a module never written fails its rename
       return NoLinks(inStep <= LastLanguageLine(FileLines()) ? tools::kLanguageFilesFailed
-                                                              : tools::kCopyFailed);
+                                                             : tools::kCopyFailed);
     case Step::ListCopy:  // its result is not looked at
       o.listCopyLeft = true;
       return o;
     case Step::Obsolete:  // nothing to delete on a fresh machine, and not looked at
       return o;
-    case Step::Rename:
-      return NoLinks(tools::kLanguageFilesFailed);
+    case Step::Rename: return NoLinks(tools::kLanguageFilesFailed);
     case Step::Locale: {
       Outcome failed = NoLinks(tools::kRegistryFailed);
       failed.localeValue = false;
@@ -355,7 +371,8 @@ Listing ListMachine(const fs::path& root) {
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string relative = fs::relative(entry.path(), root).string();
     if (relative.rfind("HKEY_CURRENT_USER.reg", 0) == 0) continue;
-    listing.entries[relative] = entry.is_directory() ? "<folder>" : testing_support::ReadBytes(entry.path());
+    listing.entries[relative] =
+        entry.is_directory() ? "<folder>" : testing_support::ReadBytes(entry.path());
   }
   auto hive = posix::regedit4::Parse(testing_support::ReadBytes(root / "HKEY_CURRENT_USER.reg"));
   if (!hive) {
@@ -366,7 +383,8 @@ Listing ListMachine(const fs::path& root) {
     const std::string key = FoldCase(hive->PathOf(i));
     listing.values[key] = "<key>";
     for (const auto& value : hive->Keys()[i].Values()) {
-      listing.values[key + "\\" + FoldCase(value.name)] = std::to_string(static_cast<int>(value.type)) + ":" + value.data;
+      listing.values[key + "\\" + FoldCase(value.name)] =
+          std::to_string(static_cast<int>(value.type)) + ":" + value.data;
     }
   }
   return listing;
@@ -391,7 +409,8 @@ bool MayChange(const std::string& relative, const Outcome& o) {
   if (o.desktop == Place::ShellFolder) allowed.push_back(profile + "/Desktop/RuvodO.lnk");
   if (o.desktop == Place::DriveRoot) allowed.push_back("drive_c/RuvodO.lnk");
   if (o.groupFolder) {
-    const std::string group = o.menu == Place::DriveRoot ? "drive_c/Tovra" : profile + "/Start Menu/Programs/Tovra";
+    const std::string group =
+        o.menu == Place::DriveRoot ? "drive_c/Tovra" : profile + "/Start Menu/Programs/Tovra";
     allowed.insert(allowed.end(), {group, group + "/RuvodO.lnk"});
   }
   return std::find(allowed.begin(), allowed.end(), relative) != allowed.end();
@@ -404,7 +423,8 @@ Outcome Observe(std::optional<tools::InstallStatus> status, const Listing& after
   const std::string profile = HostRelative("c:\\users\\" + Login());
   const auto has = [&](const std::string& relative) { return after.entries.count(relative) != 0; };
   const auto place = [&](const std::string& regular, const std::string& atRoot) {
-    return has(regular) ? (has(atRoot) ? Place::Nowhere : Place::ShellFolder)  // both: neither place is right
+    return has(regular) ? (has(atRoot) ? Place::Nowhere
+                                       : Place::ShellFolder)  // both: neither place is right
                         : (has(atRoot) ? Place::DriveRoot : Place::Nowhere);
   };
   o.desktop = place(profile + "/Desktop/RuvodO.lnk", "drive_c/RuvodO.lnk");
@@ -448,7 +468,8 @@ TEST_F(FaultSweepTest, EveryCallOfAnInstallationFailedInTurnEndsAsPredicted) {
     SCOPED_TRACE("n = " + std::to_string(n));
     EXPECT_EQ(escaped, "") << "escaped the run";
     if (n == 0) {
-      ASSERT_EQ(machine.plan.Calls().size(), table.size()) << "the table lists every call a run makes";
+      ASSERT_EQ(machine.plan.Calls().size(), table.size())
+          << "the table lists every call a run makes";
       for (std::size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(machine.plan.Calls()[i], table[i].call)
             << "call " << i + 1 << ": " << NameOf(machine.plan.Calls()[i].call) << " "
@@ -479,7 +500,8 @@ TEST_F(FaultSweepTest, EveryCallOfAnInstallationFailedInTurnEndsAsPredicted) {
 
     const bool inRange = n >= 1 && n <= table.size();
     injected += inRange;
-    const bool match = observed == predicted && escaped.empty() && strayChanges.empty() && registryKept;
+    const bool match =
+        observed == predicted && escaped.empty() && strayChanges.empty() && registryKept;
     matched += inRange && match;
     const std::string step = inRange ? NameOf(table[n - 1].step) : "none";
     const std::string call = inRange ? NameOf(table[n - 1].call.call) : "";

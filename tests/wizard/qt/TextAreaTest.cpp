@@ -42,7 +42,8 @@ TEST_F(LicenceTextAreaTest, TheLicenceTextScrollsWithAVisibleBarThroughAllItsLin
   QScrollBar* bar = text.verticalScrollBar();
   ASSERT_TRUE(bar->isVisible());
   const QImage picture = ScrollBarPicture(text);
-  EXPECT_EQ(qt::FromQColor(picture.pixelColor(picture.width() / 2, picture.width() + 4)), ColorToRGB(clBtnFace))
+  EXPECT_EQ(qt::FromQColor(picture.pixelColor(picture.width() / 2, picture.width() + 4)),
+            ColorToRGB(clBtnFace))
       << "the thumb, below the up arrow";
   ASSERT_EQ(text.document()->blockCount(), 81);
   for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next()) {
