@@ -54,7 +54,17 @@ TEST(GuiRulesTest, ApplicationTitleIsTheNameCutAtItsFirstFullStopLowerCasedAfter
       {"SETUP", "Setup"},
       {"c:\\x\\.hidden", ""},
       {"z:\\opt\\MixedCase.Tool.exe", "Mixedcase"},
-      // Every letter, not only A to Z; a first letter beyond ASCII stays whole.
+  };
+  for (const auto& [path, title] : cases) EXPECT_EQ(TitleFromModuleFileName(path), title) << path;
+}
+
+// Every letter, not only A to Z; a first letter beyond ASCII stays whole.
+TEST(GuiRulesTest, ApplicationTitleLowersEveryLetterAfterTheFirst) {
+#ifdef _WIN32
+  // The names are spelt in UTF-8, the ANSI code page on POSIX only.
+  GTEST_SKIP() << "the names are spelt in UTF-8, which is not this system's ANSI code page";
+#endif
+  const std::pair<const char*, const char*> cases[] = {
       {"c:\\x\\INSTALÁCIÓ.EXE", "Instaláció"},
       {"c:\\x\\ÁRVÍZ.exe", "Árvíz"},
   };
