@@ -216,8 +216,12 @@ def asm_string(text):
 def assembler(resources, script_path):
     out = [f"/* Made by make_payload.py from {os.path.basename(script_path)}; do not edit. */",
            '\t.section .rodata.tovra_payload,"a",%progbits']
+    # Each file starts on a page of its own. A loadable segment's file offsets
+    # and addresses agree modulo the page size, so the bytes then start on a
+    # page of the program file too, and the kernel copies them into the
+    # installed file page for page instead of piecing each page from two.
     for number, (_, path) in enumerate(resources):
-        out += ["\t.balign 16", f".Ldata{number}:", f"\t.incbin {asm_string(path)}",
+        out += ["\t.balign 4096", f".Ldata{number}:", f"\t.incbin {asm_string(path)}",
                 f".Lend{number}:"]
     out.append('\t.section .rodata.tovra_payload_names,"a",%progbits')
     for number, (name, _) in enumerate(resources):

@@ -1,6 +1,7 @@
 // The program's entry: the host of this machine with the resources carried
 // inside this executable, then the wizard from start-up to the end of its
 // message loop.
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -9,12 +10,15 @@
 #include "wizard/Startup.h"
 
 int main(int, char** argv) {
+  // The host touches only the machine's files, so it is made while the
+  // application connects to the display, on a processor that is free then.
+  auto madeHost = std::async(std::launch::async, [] { return platform::MakeHost(); });
   const auto application = gui::MakeApplication();
   // A machine that cannot be set up ends start-up here, in a message that
   // names the folder and the reason, rather than in paths not found later.
   std::optional<platform::Host> host;
   try {
-    host = platform::MakeHost();
+    host = madeHost.get();
   } catch (const std::exception& error) {
     std::cerr << argv[0] << ": " << error.what() << "\n";
     application->Initialize(argv[0]);

@@ -4,9 +4,12 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QEventLoop>
 #include <QFont>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -124,10 +127,16 @@ QString BoxText(const std::string& text) {
   return out;
 }
 
-// PNG is read by Qt itself; named, it spares loading every image format
-// plug-in to ask each whether the bytes are its own.
-const char* FormatOf(std::string_view bytes) {
-  return bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8) ? "PNG" : nullptr;
+// PNG is read by Qt's own handler. A reader that may guess the format asks
+// every image plug-in whether it can read PNG, which loads them all; this
+// one reads PNG, or anything else by content.
+QImage ReadImage(std::string_view bytes) {
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  const bool png = bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8);
+  QImageReader reader(&buffer, png ? QByteArrayLiteral("png") : QByteArray());
+  reader.setAutoDetectImageFormat(!png);
+  return reader.read();
 }
 
 // Qt keeps references to argc and argv for the application's life. The
@@ -196,20 +205,9 @@ class QtApplicationPeer : public ApplicationPeer {
         static_cast<unsigned char>(bytes[1]) == 0xD8) {
       return DecodeJpeg(bytes);
     }
-    QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                            static_cast<int>(bytes.size()), FormatOf(bytes))) {
-      throw base::Exception("Bitmap image is not valid");
-    }
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(image.width()) *
-                   static_cast<std::size_t>(image.height()));
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      pixels.insert(pixels.end(), line, line + image.width());
-    }
-    return TBitmap(image.width(), image.height(), std::move(pixels));
+    QImage image = ReadImage(bytes);
+    if (image.isNull()) throw base::Exception("Bitmap image is not valid");
+    return FromQImage(image);
   }
 
  private:

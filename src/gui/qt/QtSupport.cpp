@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace gui::qt {
@@ -56,13 +58,21 @@ QFont ToQFont(const TFont& font) {
   return f;
 }
 
+// A TBitmap's pixels are QRgb values, row after row without padding, and a
+// 32-bit QImage pads no row either, so the pixels go over in one copy.
 QImage ToQImage(const TBitmap& bitmap) {
   QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < bitmap.Width(); ++x) line[x] = bitmap.Pixel(x, y);
+  if (!bitmap.Empty()) {
+    std::memcpy(image.bits(), bitmap.Pixels().data(), bitmap.Pixels().size() * sizeof(QRgb));
   }
   return image;
+}
+
+TBitmap FromQImage(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  const auto* first = reinterpret_cast<const std::uint32_t*>(image.constBits());
+  const auto count = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
+  return TBitmap(image.width(), image.height(), std::vector<std::uint32_t>(first, first + count));
 }
 
 QImage GlyphImage(const TBitmap& bitmap, int index, int count) {

@@ -32,6 +32,7 @@ QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 QFont ToQFont(const TFont& font);
 QImage ToQImage(const TBitmap& bitmap);
+TBitmap FromQImage(const QImage& image);
 // The glyph with the colour of its bottom-left pixel made transparent.
 QImage GlyphImage(const TBitmap& bitmap, int index, int count);
 // A caption without its access-key marks ("&&" becomes "&").

@@ -240,6 +240,16 @@ std::optional<WinError> PosixFileSystem::WriteAsWritten(const AsWritten& target,
   std::lock_guard<std::mutex> lock(heldMutex_);
   const int folder = HeldFolder(target.folder, folderInfo);
   if (folder < 0) return std::nullopt;
+  if (names_.KnownAbsent(target.folder, target.name, folderInfo)) {
+    // A large folder being filled: its kept listing has no such name, so
+    // the exclusive create comes first; a name made since goes the usual way.
+    UniqueFd made(::openat(folder, target.name.c_str(), kOpenNew, 0666));
+    if (made.Valid()) {
+      names_.Added(target.folder, target.name, folder);
+      return WriteThrough(made, true, bytes);
+    }
+    if (errno != EEXIST) return CreationError(errno);
+  }
   UniqueFd fd(::openat(folder, target.name.c_str(), kOpenExisting));
   if (fd.Valid()) return WriteThrough(fd, false, bytes);
   if (errno != ENOENT) return std::nullopt;

@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/posix/FileSystem.h"
 #include "platform/posix/Registry.h"
@@ -21,18 +23,32 @@ namespace {
 constexpr char kRootFolderName[] = "tovra-setup";
 constexpr char kRegistryFileName[] = "HKEY_CURRENT_USER.reg";
 
-const passwd* CurrentUser() { return ::getpwuid(::getuid()); }
+// The user's entry in the password database, read with the reentrant call:
+// main makes the host on a thread of its own.
+struct UserEntry {
+  std::string name;
+  std::string home;
+};
+
+UserEntry CurrentUser() {
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) {
+    return {};
+  }
+  return {found->pw_name ? found->pw_name : "", found->pw_dir ? found->pw_dir : ""};
+}
 
 std::string LoginName() {
-  const passwd* user = CurrentUser();
-  return user != nullptr && user->pw_name != nullptr && *user->pw_name != '\0' ? user->pw_name
-                                                                               : "user";
+  std::string name = CurrentUser().name;
+  return name.empty() ? "user" : name;
 }
 
 std::filesystem::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  const passwd* user = CurrentUser();
-  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "/";
+  std::string home = CurrentUser().home;
+  return home.empty() ? "/" : home;
 }
 
 // Makes every missing folder of a Windows path through the port's own file

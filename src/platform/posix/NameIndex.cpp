@@ -85,6 +85,14 @@ std::optional<std::string> NameIndex::FindOtherCase(const std::string& folder,
   return LookUp(folder, name, StampFrom(folderInfo));
 }
 
+bool NameIndex::KnownAbsent(const std::string& folder, const std::string& name,
+                            const struct stat& folderInfo) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto kept = listings_.find(folder);
+  return kept != listings_.end() && kept->second.stamp == StampFrom(folderInfo) &&
+         !kept->second.byKey.contains(FoldCase(name));
+}
+
 std::optional<std::string> NameIndex::LookUp(const std::string& folder, const std::string& name,
                                              const Stamp& stamp) {
   std::lock_guard<std::mutex> lock(mutex_);

@@ -40,6 +40,11 @@ class NameIndex {
   // is not looked up; the caller's exclusive create settles it.
   std::optional<std::string> FindOtherCase(const std::string& folder, const std::string& name,
                                            const struct stat& folderInfo);
+  // True when the index holds a listing of `folder` as `folderInfo` shows
+  // it now and no name of that listing matches `name` in any letter case:
+  // the name can then be made without looking for it first.
+  bool KnownAbsent(const std::string& folder, const std::string& name,
+                   const struct stat& folderInfo);
   // Tell the index about this process's own changes in `folder`;
   // `folderFd`, when given, is the folder open (O_PATH will do), whose
   // stamp is then read without walking its path again.
