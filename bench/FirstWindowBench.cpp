@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <thread>
@@ -114,6 +115,26 @@ std::string Join(const std::vector<double>& values) {
   return text;
 }
 
+// Prints each program's times and its ratio to the bare window (the second
+// program); further programs are other references, shown, not a target.
+void Report(const std::vector<std::string>& programs, const std::vector<std::vector<double>>& times,
+            const std::vector<std::vector<double>>& cpu, int rounds) {
+  for (std::size_t k = 0; k < programs.size(); ++k) {
+    std::printf("%s, ms: %s\n", programs[k].c_str(), Join(times[k]).c_str());
+  }
+  std::printf("medians of %d: ours %.1f ms, reference %.1f ms\n", rounds, Median(times[0]) * 1000,
+              Median(times[1]) * 1000);
+  // Processor time is what a loaded machine turns into waiting: a guide to
+  // the figure above when other work shares the processors.
+  std::printf("processor time, medians: ours %.1f ms, reference %.1f ms, ratio %.3f\n",
+              Median(cpu[0]) * 1000, Median(cpu[1]) * 1000, Median(cpu[0]) / Median(cpu[1]));
+  for (std::size_t k = 2; k < programs.size(); ++k) {
+    std::printf("%s: %.1f ms, %.3f times the bare window's; ours %.3f times its time\n",
+                programs[k].c_str(), Median(times[k]) * 1000, Median(times[k]) / Median(times[1]),
+                Median(times[0]) / Median(times[k]));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,8 +147,8 @@ int main(int argc, char** argv) {
       programs.push_back(argv[i]);
     }
   }
-  if (programs.size() != 2 || rounds < 1) {
-    std::fprintf(stderr, "usage: bench_first_window [--rounds N] OURS REFERENCE\n");
+  if (programs.size() < 2 || rounds < 1) {
+    std::fprintf(stderr, "usage: bench_first_window [--rounds N] OURS REFERENCE [OTHER...]\n");
     return 2;
   }
   Display display;
@@ -135,13 +156,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_first_window: no X display\n");
     return 1;
   }
-  std::vector<double> times[2], cpu[2];
-  std::mt19937 order(std::random_device{}());
+  std::vector<std::vector<double>> times(programs.size()), cpu(programs.size());
+  std::vector<std::size_t> order(programs.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::mt19937 random(std::random_device{}());
   // One start of each first, not counted: the first start of a program
   // reads its files and the toolkit's from disk.
   for (int round = -1; round < rounds; ++round) {
-    const int first = static_cast<int>(order() % 2);
-    for (int k : {first, 1 - first}) {
+    std::shuffle(order.begin(), order.end(), random);
+    for (std::size_t k : order) {
       const Start run = TimeToFirstWindow(display, programs[k]);
       if (run.seconds < 0) {
         std::fprintf(stderr, "%s: no window within %lld s\n", programs[k].c_str(),
@@ -152,17 +175,9 @@ int main(int argc, char** argv) {
       if (round >= 0) cpu[k].push_back(run.cpu);
     }
   }
-  const double ours = Median(times[0]), reference = Median(times[1]);
-  std::printf("%s, ms: %s\n", programs[0].c_str(), Join(times[0]).c_str());
-  std::printf("%s, ms: %s\n", programs[1].c_str(), Join(times[1]).c_str());
-  std::printf("medians of %d: ours %.1f ms, reference %.1f ms\n", rounds, ours * 1000,
-              reference * 1000);
-  // Processor time is what a loaded machine turns into waiting: a guide to
-  // the figure above when other work shares the processors.
-  std::printf("processor time, medians: ours %.1f ms, reference %.1f ms, ratio %.3f\n",
-              Median(cpu[0]) * 1000, Median(cpu[1]) * 1000, Median(cpu[0]) / Median(cpu[1]));
+  Report(programs, times, cpu, rounds);
   xcb_disconnect(display.connection);
   const bool met = bench::Target("start-up to the first window, times the bare window's",
-                                 ours / reference, "<=", 1.2);
+                                 Median(times[0]) / Median(times[1]), "<=", 1.2);
   return met ? 0 : 1;
 }

@@ -32,7 +32,8 @@ run bench_unpack_many "$build/bench/bench_unpack_many" "${flags[@]}"
 run bench_unpack_large "$build/bench/bench_unpack_large" "${flags[@]}"
 run bench_first_window env XDG_DATA_HOME="$home" \
   xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp" \
-  "$build/bench/bench_first_window" "$build/src/setup/Setup" "$build/bench/bench_bare_window"
+  "$build/bench/bench_first_window" "$build/src/setup/Setup" "$build/bench/bench_bare_window" \
+  "$build/bench/bench_text_window"
 run bench_unpack_own "$here/own-file.sh" "${TOVRA_BENCH_OWN_DIR:-$here/../build/bench-own}" "${flags[@]}"
 
 echo; echo "== targets (load now: $(cut -d' ' -f1-3 /proc/loadavg))"
