@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/KnownDifferences.h"
 #include "support/RecordingShell.h"
 #include "support/RegistryProbe.h"
 #include "support/ScriptedSystem.h"
@@ -28,6 +29,8 @@ const char* const kShellFoldersKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char* const kExplorerKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
 
+using testing_support::Difference;
+using testing_support::KnownDifference;
 using testing_support::RecordingShell;
 using testing_support::ThrownMessage;
 
@@ -237,7 +240,10 @@ TEST_F(CreateShortcutTest, LinkIsNamedAfterTheProgramWithoutItsLastExtension) {
 TEST_F(CreateShortcutTest, WithoutComRaisesAndDoesNothingElse) {
   UninitialiseCom();
   UseEmptyRegistry();
-  EXPECT_EQ(ThrownMessage([&] { Create(false); }), "CoInitialize has not been called");
+  // CO_E_NOTINITIALIZED; a system without its text names the code.
+  EXPECT_EQ(ThrownMessage([&] { Create(false); }), KnownDifference(Difference::OtherSystemTexts)
+                                                       ? "OLE error 800401F0"
+                                                       : "CoInitialize has not been called");
   EXPECT_FALSE(KeyExists(kExplorerKey));
   EXPECT_TRUE(Entries("c:\\Menu\\Programs").empty());
 }

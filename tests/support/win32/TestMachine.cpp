@@ -19,6 +19,8 @@
 #include "support/ForwardingFileSystem.h"
 #include "support/win32/RegistryGuard.h"
 #include "support/win32/ShellLinkReader.h"
+// After windows.h: the shell's folders.
+#include <shlobj.h>
 
 namespace testing_support {
 
@@ -133,6 +135,12 @@ struct TestMachine::Port {
 };
 
 TestMachine::TestMachine() : port_(std::make_unique<Port>()) {
+  // The shell writes the Shell Folders values afresh, from User Shell
+  // Folders, the first time a process resolves the desktop, which
+  // IShellLinkA::SetPath does: settled here, before the values are saved,
+  // so that values a test sets are not undone under it.
+  IShellFolder* desktop = nullptr;
+  if (SUCCEEDED(SHGetDesktopFolder(&desktop))) desktop->Release();
   for (const char* key : kTestKeys) RegDeleteTreeA(HKEY_CURRENT_USER, key);
   for (const char* name : {"Desktop", "Programs"}) {
     auto value = ReadRegistryValue(kShellFolders, name);
