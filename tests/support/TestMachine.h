@@ -35,9 +35,10 @@
 // - MakeEmptyRegistry(): a registry on a hive of its own that starts with
 //   no key at all (no Software, no Shell Folders): what the program meets
 //   on a bare hive. Each call gives a new one; whatever is written to it
-//   goes with the machine. The machine's own hive and ReadRegistryValue do
-//   not see it. (POSIX: a store on a new file beside the machine's; win32:
-//   a new key of the current user's hive taken as the registry's root.)
+//   goes with the machine. Its keys are not the machine hive's keys of the
+//   same paths, nor what ReadRegistryValue reads. (POSIX: a store on a new
+//   file beside the machine's; win32: a new key of the current user's hive
+//   taken as the registry's root.)
 // - RunWithWritesCutShort(host, bytes, run): calls `run` while every file
 //   that `host` writes stops after its first `bytes` bytes, the write
 //   failing as on a full disk or at a file-size limit, and returns what
