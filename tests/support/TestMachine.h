@@ -32,6 +32,22 @@
 // - MakeRegistryReadOnly(): from now on every change to the current user's
 //   hive is refused with ERROR_ACCESS_DENIED, also through keys opened
 //   before; reads go on working.
+// - MakeEmptyRegistry(): a registry on a hive of its own that starts with
+//   no key at all (no Software, no Shell Folders): what the program meets
+//   on a bare hive. Each call gives a new one; whatever is written to it
+//   goes with the machine. Its keys are not the machine hive's keys of the
+//   same paths, nor what ReadRegistryValue reads. (POSIX: a store on a new
+//   file beside the machine's; win32: a new key of the current user's hive
+//   taken as the registry's root.)
+// - RunWithWritesCutShort(host, bytes, run): calls `run` while every file
+//   that `host` writes stops after its first `bytes` bytes, the write
+//   failing as on a full disk or at a file-size limit, and returns what
+//   `run` returned (0 to 253). POSIX makes it for real: `run` runs in a
+//   child process under RLIMIT_FSIZE, so what it changes in memory stays
+//   there and only the value comes back. win32 injects it: Windows has no
+//   per-process file size limit and a test prefix no small drive to fill,
+//   so a file system in front of host.files writes the first `bytes` and
+//   answers ERROR_DISK_FULL, as WriteFile's short count makes the port do.
 // - HoldWithoutSharing(windowsPath): the file opened by someone else who
 //   shares neither reading, writing nor deleting, until the returned object
 //   is destroyed; nullptr where the platform cannot hold a file so (the test
@@ -50,7 +66,9 @@
 //   file written to (its size or modification time changed), since the
 //   machine was made.
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +110,9 @@ class TestMachine {
   std::filesystem::path HostPath(const std::string& windowsPath) const;
   void MakeReadOnly(const std::string& windowsPath) const;
   void MakeRegistryReadOnly() const;
+  std::unique_ptr<platform::Registry> MakeEmptyRegistry() const;
+  int RunWithWritesCutShort(platform::Host& host, std::size_t bytes,
+                            const std::function<int()>& run) const;
   std::unique_ptr<HeldFile> HoldWithoutSharing(const std::string& windowsPath) const;
   std::optional<RegValue> ReadRegistryValue(const std::string& keyPath,
                                             const std::string& name) const;

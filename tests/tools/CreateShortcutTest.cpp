@@ -1,5 +1,6 @@
-// CreateShortcut on a machine root: where the link lands, what it holds (read
-// back with lnkinfo), and the errors that leave the call. A recording shell
+// CreateShortcut on a test machine: where the link lands, what it holds (read
+// back by a reader apart from the port's writer), and the errors that leave
+// the call. A recording shell
 // stands in where a test must see the fields set or an object the port never
 // makes (one lacking an interface, a class that cannot be created).
 #include <gtest/gtest.h>
@@ -9,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/posix/Registry.h"
+#include "support/KnownDifferences.h"
 #include "support/RecordingShell.h"
 #include "support/RegistryProbe.h"
 #include "support/ScriptedSystem.h"
-#include "support/posix/PosixMachine.h"
+#include "support/TestSupport.h"
 #include "tools/Exception.h"
 #include "tools/MyTools.h"
 
@@ -28,6 +29,8 @@ const char* const kShellFoldersKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char* const kExplorerKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
 
+using testing_support::Difference;
+using testing_support::KnownDifference;
 using testing_support::RecordingShell;
 using testing_support::ThrownMessage;
 
@@ -74,10 +77,7 @@ class CreateShortcutTest : public testing_support::MachineTest {
   }
 
   // A hive without the shell-folder values, or even the Explorer key.
-  void UseEmptyRegistry() {
-    host_.registry = platform::posix::MakeRegistryStore(
-        testing_support::posix::MachineRoot(machine()) / "empty.reg");
-  }
+  void UseEmptyRegistry() { host_.registry = machine().MakeEmptyRegistry(); }
 
   RecordingShell& UseRecordingShell(const std::function<void(RecordingShell&)>& configure = {}) {
     if (comInitialised_) UninitialiseCom();  // the thread's state outlives the port's shell
@@ -240,7 +240,10 @@ TEST_F(CreateShortcutTest, LinkIsNamedAfterTheProgramWithoutItsLastExtension) {
 TEST_F(CreateShortcutTest, WithoutComRaisesAndDoesNothingElse) {
   UninitialiseCom();
   UseEmptyRegistry();
-  EXPECT_EQ(ThrownMessage([&] { Create(false); }), "CoInitialize has not been called");
+  // CO_E_NOTINITIALIZED; a system without its text names the code.
+  EXPECT_EQ(ThrownMessage([&] { Create(false); }), KnownDifference(Difference::OtherSystemTexts)
+                                                       ? "OLE error 800401F0"
+                                                       : "CoInitialize has not been called");
   EXPECT_FALSE(KeyExists(kExplorerKey));
   EXPECT_TRUE(Entries("c:\\Menu\\Programs").empty());
 }

@@ -1,5 +1,5 @@
 // Tests of the installation run: the status each mix of step outcomes gives,
-// what it leaves in the folder and the registry store, and the edition's run.
+// what it leaves in the folder and the registry, and the edition's run.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/EmbeddedResources.h"
-#include "support/posix/PosixMachine.h"
+#include "support/TestSupport.h"
 #include "tools/Installation.h"
 #include "tools/MyTools.h"
 
@@ -21,6 +21,7 @@ using testing_support::MachineTest;
 
 const std::string kFolder = "c:\\target";
 const std::string kLocalesKey = "SOFTWARE\\Borland\\Locales";
+const std::string kOtherLocale = "c:\\elsewhere\\other.exe";
 
 // The files of an earlier version, in letter cases other than the run's.
 const std::vector<std::string> kEarlierVersion = {"TALVO64.DLL", "sorbi64.dll", "Talvo64.Cnt",
@@ -32,11 +33,6 @@ std::set<std::string> Listing(const fs::path& folder) {
     names.insert(entry.path().filename().string());
   }
   return names;
-}
-
-void MakeReadOnly(const fs::path& path) {
-  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
 }
 
 class InstallationTest : public MachineTest {
@@ -63,16 +59,14 @@ class InstallationTest : public MachineTest {
 
   void Place(const std::string& name, const std::string& bytes, bool readOnly = false) {
     testing_support::WriteBytes(folder_ / name, bytes);
-    if (readOnly) MakeReadOnly(folder_ / name);
+    if (readOnly) machine().MakeReadOnly(kFolder + "\\" + name);
   }
 
-  fs::path StoreFile() const { return testing_support::posix::RegistryFile(machine()); }
-
-  // A store that exists and may be read but not written.
+  // A hive that may be read but not changed, with the locale key already
+  // in it: opening that key for writing is what gets refused.
   void RefuseRegistryWrites() {
-    ASSERT_TRUE(tools::WriteRegString(host_, "Software\\Elsewhere", "x", "y"));
-    ASSERT_TRUE(fs::exists(StoreFile()));
-    MakeReadOnly(StoreFile());
+    ASSERT_TRUE(tools::WriteRegString(host_, kLocalesKey, kOtherLocale, "DLL"));
+    machine().MakeRegistryReadOnly();
   }
 
   // The locale value's data, or nothing when there is no such value.
@@ -172,7 +166,6 @@ TEST_P(InstallTable, ReturnsTheLastFailingStepAndTriesEveryStep) {
   }
   if (!row.readOnlyOld.empty()) Place(row.readOnlyOld, "old and protected", true);
   if (row.registryRefused) RefuseRegistryWrites();
-  const std::string storeBefore = testing_support::ReadBytes(StoreFile());
 
   EXPECT_EQ(tools::RunInstallation(host_, kFolder, gauge_), row.status);
 
@@ -186,10 +179,13 @@ TEST_P(InstallTable, ReturnsTheLastFailingStepAndTriesEveryStep) {
   if (!row.readOnlyOld.empty()) {
     EXPECT_EQ(testing_support::ReadBytes(folder_ / row.readOnlyOld), "old and protected");
   }
+  // As another reader sees the registry: the value only when it was allowed.
+  const auto value = machine().ReadRegistryValue(kLocalesKey, kFolder + "\\ruvodO.exe");
   if (row.registryRefused) {
-    EXPECT_EQ(testing_support::ReadBytes(StoreFile()), storeBefore);
+    EXPECT_EQ(value, std::nullopt);
+    EXPECT_EQ(LocaleValue(kOtherLocale), "DLL");
   } else {
-    EXPECT_EQ(LocaleValue(kFolder + "\\ruvodO.exe"), "DLL");
+    EXPECT_EQ(value, (testing_support::RegValue{platform::RegType::Sz, std::string("DLL", 4)}));
   }
 }
 

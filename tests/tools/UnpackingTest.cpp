@@ -1,11 +1,5 @@
 // Tests of the unpacking: what each failure leaves on disk and in the gauge,
 // the paths and bytes handed to the file system, and the gauge's repaints.
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +12,8 @@
 
 #include "platform/CaseFold.h"
 #include "platform/EmbeddedResources.h"
+#include "support/ForwardingFileSystem.h"
+#include "support/KnownDifferences.h"
 #include "support/TestSupport.h"
 #include "tools/MyTools.h"
 
@@ -25,12 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::CountingGauge;
+using testing_support::KnownDifference;
 using testing_support::MachineTest;
 using testing_support::MemoryResourceStore;
 
 const std::string kFolder = "c:\\target";
 const std::string kStaleListCopy = "a copy left by someone else";
-constexpr rlim_t kSizeLimit = 64 * 1024;
+constexpr std::size_t kSizeLimit = 64 * 1024;
 
 std::string ListText(const std::vector<std::string>& lines) {
   std::string text;
@@ -77,9 +74,9 @@ enum class Fault {
   kNone,
   kNoFileList,                   // the store has no "file_lst"
   kMissingFolder,                // the target folder is not there
-  kReadOnlyFile,                 // b.txt stands in the folder without its write bit
+  kReadOnlyFile,                 // b.txt stands in the folder, read-only
   kFileInTheWay,                 // a file "blocker" stands where a subfolder must go
-  kWriteCutShort,                // a file-size limit stops the write of big.bin
+  kWriteCutShort,                // a size limit or full disk stops the write of big.bin
   kWriteCutShortOverLongerFile,  // the same, over an older big.bin twice the size
 };
 
@@ -307,9 +304,7 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
     testing_support::WriteBytes(folder_ / "file.lst", kStaleListCopy);
     if (fault == Fault::kReadOnlyFile) {
       testing_support::WriteBytes(folder_ / "b.txt", "kept");
-      fs::permissions(folder_ / "b.txt",
-                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                      fs::perm_options::remove);
+      machine().MakeReadOnly(kFolder + "\\b.txt");
     }
     if (fault == Fault::kFileInTheWay)
       testing_support::WriteBytes(folder_ / "blocker", "in the way");
@@ -326,23 +321,16 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
     return RunUnderSizeLimit();
   }
 
-  // The limit binds only a child, which passes its outcome back in the exit
-  // code: bit 0 the result, then four bits each for Progress and MaxValue.
+  // The outcome comes back packed in one small number (the POSIX machine
+  // runs the call in a child process): bit 0 the result, then four bits
+  // for Progress and three for MaxValue.
   Outcome RunUnderSizeLimit() {
-    const pid_t child = fork();
-    if (child == 0) {
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{kSizeLimit, kSizeLimit};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(255);
+    const int code = machine().RunWithWritesCutShort(host_, kSizeLimit, [this] {
       const bool result = tools::UnpackFileList(host_, kFolder, gauge_);
-      if (gauge_.Progress() > 15 || gauge_.MaxValue() > 7) _exit(254);
-      _exit((result ? 1 : 0) | gauge_.Progress() << 1 | gauge_.MaxValue() << 5);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status));
-    const int code = WEXITSTATUS(status);
-    EXPECT_LT(code, 254) << "the child could not report";
+      if (gauge_.Progress() > 15 || gauge_.MaxValue() > 7) return 253;
+      return (result ? 1 : 0) | gauge_.Progress() << 1 | gauge_.MaxValue() << 5;
+    });
+    EXPECT_LT(code, 253) << "the outcome does not fit";
     return {(code & 1) != 0, (code >> 1) & 15, (code >> 5) & 7};
   }
 
@@ -382,6 +370,10 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
 
 TEST_P(UnpackTable, LeavesWhatTheSituationCallsFor) {
   const UnpackRow& row = GetParam();
+  if (row.fault == Fault::kReadOnlyFile) {
+    using testing_support::Difference;
+    if (auto why = KnownDifference(Difference::ReadOnlyFileOverwritten)) GTEST_SKIP() << *why;
+  }
   Outcome outcome{};
   EXPECT_NO_THROW(outcome = Run(row.fault));
 
@@ -411,57 +403,49 @@ struct FsCall {
   std::size_t size = 0;
 };
 
-class RecordingFileSystem : public platform::FileSystem {
+class RecordingFileSystem : public testing_support::ForwardingFileSystem {
  public:
-  explicit RecordingFileSystem(std::unique_ptr<platform::FileSystem> real)
-      : real_(std::move(real)) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
 
   std::vector<FsCall> calls;
   std::function<void(const std::string&)> beforeWrite;  // may throw
 
   bool DirectoryExists(const std::string& p) const override {
     Log("DirectoryExists", p);
-    return real_->DirectoryExists(p);
+    return ForwardingFileSystem::DirectoryExists(p);
   }
   bool FileExists(const std::string& p) const override {
     Log("FileExists", p);
-    return real_->FileExists(p);
+    return ForwardingFileSystem::FileExists(p);
   }
   platform::WinError CreateFolder(const std::string& p) override {
     Log("CreateFolder", p);
-    return real_->CreateFolder(p);
+    return ForwardingFileSystem::CreateFolder(p);
   }
   platform::WinError WriteNewFile(const std::string& p, const void* data,
                                   std::size_t size) override {
     calls.push_back({"WriteNewFile", p, data, size});
     if (beforeWrite) beforeWrite(p);
-    return real_->WriteNewFile(p, data, size);
+    return ForwardingFileSystem::WriteNewFile(p, data, size);
   }
   platform::WinError RemoveFile(const std::string& p) override {
     Log("RemoveFile", p);
-    return real_->RemoveFile(p);
+    return ForwardingFileSystem::RemoveFile(p);
   }
   platform::WinError RenameFile(const std::string& from, const std::string& to) override {
     Log("RenameFile", from + " -> " + to);
-    return real_->RenameFile(from, to);
+    return ForwardingFileSystem::RenameFile(from, to);
   }
-  std::string CurrentFolder() const override { return real_->CurrentFolder(); }
-  platform::WinError SetCurrentFolder(const std::string& p) override {
-    return real_->SetCurrentFolder(p);
-  }
-  std::string FullPath(const std::string& p) const override { return real_->FullPath(p); }
   platform::WinError ListDirectory(const std::string& p,
                                    std::vector<platform::DirEntry>& out) const override {
     Log("ListDirectory", p);
-    return real_->ListDirectory(p, out);
+    return ForwardingFileSystem::ListDirectory(p, out);
   }
-  std::vector<std::string> LogicalDrives() const override { return real_->LogicalDrives(); }
 
  private:
   void Log(const char* op, const std::string& path) const {
     const_cast<RecordingFileSystem*>(this)->calls.push_back({op, path});
   }
-  std::unique_ptr<platform::FileSystem> real_;
 };
 
 // A store that fails as an allocation would, for one name.

@@ -1,36 +1,31 @@
-// Tests of WriteRegString: on the machine's registry store (keys made,
-// values replaced, sizes, refusals) and on a scripted registry for the
-// paths the store cannot take (a throwing call, the key's closing).
-#include <filesystem>
-#include <fstream>
+// Tests of WriteRegString: on the machine's registry (keys made, values
+// replaced, sizes, refusals) and on a scripted registry for the paths the
+// real one cannot take (a throwing call, the key's closing).
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/posix/PosixMachine.h"
+#include "support/KnownDifferences.h"
+#include "support/TestSupport.h"
 #include "tools/MyTools.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using platform::RegAccess;
 using platform::RegKey;
 using platform::RegType;
 using platform::WinError;
+using testing_support::Difference;
+using testing_support::KnownDifference;
 using testing_support::MachineTest;
 using namespace std::string_literals;
 
 const std::string kLocales = "SOFTWARE\\Borland\\Locales";
 const std::string kLocaleName = "c:\\Program Files\\Tovra\\VANTIRA\\ruvodO.exe";
 
-using testing_support::ReadBytes;
-
 class WriteRegStringTest : public MachineTest {
  protected:
-  fs::path StoreFile() const { return testing_support::posix::RegistryFile(machine()); }
-
   WinError Open(const std::string& path) {
     RegKey key;
     return host_.registry->OpenKey(path, RegAccess::Read, key);
@@ -87,20 +82,22 @@ TEST_F(WriteRegStringTest, EmptyTextIsTheNulAlone) {
   ExpectValue("Software\\E", "empty", "\0"s);
 }
 
-TEST_F(WriteRegStringTest, ReadOnlyStoreGivesFalseAndWritesNothing) {
+TEST_F(WriteRegStringTest, HiveThatTakesNoChangesGivesFalseAndKeepsTheValue) {
   ASSERT_TRUE(tools::WriteRegString(host_, "Software\\Kept", "v", "old"));
-  const std::string before = ReadBytes(StoreFile());
-  fs::permissions(StoreFile(), fs::perms::owner_write, fs::perm_options::remove);
+  machine().MakeRegistryReadOnly();
   EXPECT_FALSE(tools::WriteRegString(host_, "Software\\Kept", "v", "new"));
-  EXPECT_FALSE(tools::WriteRegString(host_, kLocales, kLocaleName, "DLL"));
-  EXPECT_EQ(ReadBytes(StoreFile()), before);
+  EXPECT_FALSE(tools::WriteRegString(host_, "\\software\\KEPT", "other", "new"));
   ExpectValue("Software\\Kept", "v", "old\0"s);  // reading is still allowed
-}
-
-TEST_F(WriteRegStringTest, KeyMadeBeforeARefusedValueStays) {
-  // The store cannot hold a value name with a line break.
-  EXPECT_FALSE(tools::WriteRegString(host_, "Software\\Made", "two\r\nlines", "x"));
-  EXPECT_EQ(Open("Software\\Made"), platform::kErrorSuccess);
+  EXPECT_EQ(machine().ReadRegistryValue("Software\\Kept", "v"),
+            (testing_support::RegValue{RegType::Sz, "old\0"s}));
+  EXPECT_EQ(machine().ReadRegistryValue("Software\\Kept", "other"), std::nullopt);
+  // A key that is not there yet must be made first, under a key that
+  // grants reading only.
+  if (auto why = KnownDifference(Difference::RegistryRightsFixedAtOpen)) {
+    GTEST_SKIP() << "a value under a new key left out: " << *why;
+  }
+  EXPECT_FALSE(tools::WriteRegString(host_, kLocales, kLocaleName, "DLL"));
+  EXPECT_EQ(Open("SOFTWARE\\Borland"), platform::kErrorFileNotFound);
 }
 
 TEST_F(WriteRegStringTest, NoRegistryGivesFalse) {

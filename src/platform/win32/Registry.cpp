@@ -32,17 +32,24 @@ const BYTE* Bytes(const std::string& data) { return reinterpret_cast<const BYTE*
 
 class Win32Registry : public Registry {
  public:
+  // `owned`: a key of its own to close at the end, not a predefined one.
+  Win32Registry(HKEY root, bool owned) : root_(root), owned_(owned) {}
+  ~Win32Registry() override {
+    if (owned_) RegCloseKey(root_);
+  }
+  Win32Registry(const Win32Registry&) = delete;
+  Win32Registry& operator=(const Win32Registry&) = delete;
+
   WinError CreateKey(const std::string& path, RegAccess access, RegKey& out) override {
     HKEY key = nullptr;
-    const LSTATUS status =
-        RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        Sam(access), nullptr, &key, nullptr);
+    const LSTATUS status = RegCreateKeyExA(root_, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                           Sam(access), nullptr, &key, nullptr);
     return Opened(status, key, path, access, out);
   }
 
   WinError OpenKey(const std::string& path, RegAccess access, RegKey& out) override {
     HKEY key = nullptr;
-    const LSTATUS status = RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, Sam(access), &key);
+    const LSTATUS status = RegOpenKeyExA(root_, path.c_str(), 0, Sam(access), &key);
     return Opened(status, key, path, access, out);
   }
 
@@ -97,10 +104,19 @@ class Win32Registry : public Registry {
     out = RegKey(path, access, std::make_unique<KeyHandle>(key));
     return kErrorSuccess;
   }
+
+  HKEY root_;
+  bool owned_;
 };
 
 }  // namespace
 
-std::unique_ptr<Registry> MakeRegistry() { return std::make_unique<Win32Registry>(); }
+std::unique_ptr<Registry> MakeRegistry() {
+  return std::make_unique<Win32Registry>(HKEY_CURRENT_USER, false);
+}
+
+std::unique_ptr<Registry> MakeRegistryOn(HKEY root) {
+  return std::make_unique<Win32Registry>(root, true);
+}
 
 }  // namespace platform::win32

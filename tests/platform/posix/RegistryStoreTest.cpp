@@ -17,6 +17,7 @@
 #include "platform/posix/Registry.h"
 #include "support/RegValueCases.h"
 #include "support/posix/PosixMachine.h"
+#include "tools/MyTools.h"
 
 namespace {
 
@@ -397,6 +398,28 @@ TEST_F(RegistryStoreTest, RefusedWritesLeaveTheFileAlone) {
               platform::kErrorInvalidParameter);
   }
   EXPECT_EQ(ReadBytes(file_), before);
+}
+
+// The engine's registry write on this store: refused on a read-only file,
+// which keeps its bytes whether the key is there or would have to be made.
+TEST_F(RegistryStoreTest, WriteRegStringOnAReadOnlyFileLeavesItsBytes) {
+  platform::Host host;
+  host.registry = platform::posix::MakeRegistryStore(file_);
+  ASSERT_TRUE(tools::WriteRegString(host, "Software\\Kept", "v", "old"));
+  const std::string before = ReadBytes(file_);
+  fs::permissions(file_, fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_FALSE(tools::WriteRegString(host, "Software\\Kept", "v", "new"));
+  EXPECT_FALSE(tools::WriteRegString(host, kLocales, kLocaleName, "DLL"));
+  EXPECT_EQ(ReadBytes(file_), before);
+}
+
+// The text cannot hold a line break in a value name: the value is refused,
+// but the key made for it has been written and stays.
+TEST_F(RegistryStoreTest, KeyMadeForAValueTheTextCannotHoldStays) {
+  platform::Host host;
+  host.registry = platform::posix::MakeRegistryStore(file_);
+  EXPECT_FALSE(tools::WriteRegString(host, "Software\\Made", "two\r\nlines", "x"));
+  EXPECT_EQ(Open("Software\\Made"), platform::kErrorSuccess);
 }
 
 TEST_F(RegistryStoreTest, MissingFolderReadsEmptyAndRefusesWrites) {

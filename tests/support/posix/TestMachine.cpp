@@ -4,7 +4,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +58,7 @@ class LockedFile : public HeldFile {
 struct TestMachine::Port {
   fs::path root;
   Snapshot before;
+  int emptyHives = 0;  // stores MakeEmptyRegistry made, each on a file of its own
 };
 
 TestMachine::TestMachine() : port_(std::make_unique<Port>()) {
@@ -94,6 +98,36 @@ void TestMachine::MakeRegistryReadOnly() const {
   fs::permissions(posix::RegistryFile(*this),
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
+}
+
+std::unique_ptr<platform::Registry> TestMachine::MakeEmptyRegistry() const {
+  const std::string name = "empty-" + std::to_string(++port_->emptyHives) + ".reg";
+  return platform::posix::MakeRegistryStore(port_->root / name);
+}
+
+int TestMachine::RunWithWritesCutShort(platform::Host&, std::size_t bytes,
+                                       const std::function<int()>& run) const {
+  const pid_t child = fork();
+  if (child < 0) {
+    ADD_FAILURE() << "fork failed";
+    return 255;
+  }
+  if (child == 0) {
+    // Nothing may leave the child but its exit status: not even an
+    // exception, which would run the rest of the test program here.
+    try {
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+      const rlimit limit{bytes, bytes};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(255);
+      _exit(run());
+    } catch (...) {
+      _exit(254);
+    }
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 254) << "the child could not report";
+  return WEXITSTATUS(status);
 }
 
 std::unique_ptr<HeldFile> TestMachine::HoldWithoutSharing(const std::string& windowsPath) const {

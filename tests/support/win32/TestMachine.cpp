@@ -14,9 +14,13 @@
 
 #include "platform/win32/Handles.h"
 #include "platform/win32/Host.h"
+#include "platform/win32/Registry.h"
 #include "platform/win32/WindowsSupport.h"
+#include "support/ForwardingFileSystem.h"
 #include "support/win32/RegistryGuard.h"
 #include "support/win32/ShellLinkReader.h"
+// After windows.h: the shell's folders.
+#include <shlobj.h>
 
 namespace testing_support {
 
@@ -93,6 +97,25 @@ void MakeFolders(const std::string& path) {
   }
 }
 
+// Writes a file's first `limit` bytes and then fails as a full disk does:
+// CREATE_ALWAYS has emptied the file and WriteFile wrote fewer bytes than
+// asked. Windows has no per-process file size limit, so this stands in.
+class CutShortFileSystem : public ForwardingFileSystem {
+ public:
+  CutShortFileSystem(std::unique_ptr<platform::FileSystem> inner, std::size_t limit)
+      : ForwardingFileSystem(std::move(inner)), limit_(limit) {}
+
+  platform::WinError WriteNewFile(const std::string& path, const void* data,
+                                  std::size_t size) override {
+    if (size <= limit_) return inner().WriteNewFile(path, data, size);
+    const platform::WinError error = inner().WriteNewFile(path, data, limit_);
+    return error != platform::kErrorSuccess ? error : platform::kErrorDiskFull;
+  }
+
+ private:
+  std::size_t limit_;
+};
+
 class OpenFile : public HeldFile {
  public:
   explicit OpenFile(platform::win32::UniqueFile file) : file_(std::move(file)) {}
@@ -108,9 +131,16 @@ struct TestMachine::Port {
   std::map<std::string, std::vector<std::string>> keysBefore;   // parent -> subkeys
   std::map<std::string, std::optional<RegValue>> shellFolders;  // value name -> as it was
   std::unique_ptr<win32::RegistryGuard> readOnly;               // while the hive refuses changes
+  int emptyHives = 0;  // keys MakeEmptyRegistry made, each "Tovra empty hive <n>"
 };
 
 TestMachine::TestMachine() : port_(std::make_unique<Port>()) {
+  // The shell writes the Shell Folders values afresh, from User Shell
+  // Folders, the first time a process resolves the desktop, which
+  // IShellLinkA::SetPath does: settled here, before the values are saved,
+  // so that values a test sets are not undone under it.
+  IShellFolder* desktop = nullptr;
+  if (SUCCEEDED(SHGetDesktopFolder(&desktop))) desktop->Release();
   for (const char* key : kTestKeys) RegDeleteTreeA(HKEY_CURRENT_USER, key);
   for (const char* name : {"Desktop", "Programs"}) {
     auto value = ReadRegistryValue(kShellFolders, name);
@@ -157,6 +187,30 @@ void TestMachine::MakeReadOnly(const std::string& windowsPath) const {
 
 void TestMachine::MakeRegistryReadOnly() const {
   if (!port_->readOnly) port_->readOnly = std::make_unique<win32::RegistryGuard>();
+}
+
+std::unique_ptr<platform::Registry> TestMachine::MakeEmptyRegistry() const {
+  // A key of the hive's root: the destructor deletes it with the test's keys.
+  const std::string name = "Tovra empty hive " + std::to_string(++port_->emptyHives);
+  HKEY root = nullptr;
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &root, nullptr),
+            ERROR_SUCCESS)
+      << name;
+  return platform::win32::MakeRegistryOn(root);
+}
+
+int TestMachine::RunWithWritesCutShort(platform::Host& host, std::size_t bytes,
+                                       const std::function<int()>& run) const {
+  auto cutShort = std::make_unique<CutShortFileSystem>(std::move(host.files), bytes);
+  CutShortFileSystem& front = *cutShort;
+  host.files = std::move(cutShort);
+  struct PutBack {
+    platform::Host& host;
+    CutShortFileSystem& front;
+    ~PutBack() { host.files = front.Release(); }
+  } putBack{host, front};
+  return run();
 }
 
 std::unique_ptr<HeldFile> TestMachine::HoldWithoutSharing(const std::string& windowsPath) const {
