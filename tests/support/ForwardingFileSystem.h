@@ -1,5 +1,8 @@
 // A file system that passes every call on to the one it wraps; a test's
 // stand-in derives from it and overrides only the calls it watches or fails.
+// WriteNewFileFrom keeps the seam's default, which writes the resource's
+// bytes through WriteNewFile, so that an override of WriteNewFile sees every
+// write the engine makes.
 #pragma once
 #include <memory>
 #include <string>
