@@ -1,8 +1,8 @@
 // The program's entry: the host of this machine with the resources carried
 // inside this executable, then the wizard from start-up to the end of its
 // message loop.
+#include <cstdio>
 #include <future>
-#include <iostream>
 #include <optional>
 
 #include "gui/MakeApplication.h"
@@ -20,7 +20,9 @@ int main(int, char** argv) {
   try {
     host = madeHost.get();
   } catch (const std::exception& error) {
-    std::cerr << argv[0] << ": " << error.what() << "\n";
+    // stdio, not iostreams: these would add a megabyte of locale code to the
+    // statically linked Windows program for this one line.
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
     application->Initialize(argv[0]);
     application->ShowException(error.what());
     return 1;
