@@ -44,11 +44,13 @@ function(tovra_pe_check name target subsystem)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check-pe.py
             --exe $<TARGET_FILE:${target}> --machine ${pe_machine} --subsystem ${subsystem}
             --objdump ${CMAKE_OBJDUMP} --windres ${CMAKE_RC_COMPILER}
-            --script ${PROJECT_SOURCE_DIR}/payload/Setup.rc)
+            --script ${PROJECT_SOURCE_DIR}/payload/Setup.rc ${ARGN})
 endfunction()
 tovra_pe_check(pe.test_program install_probe console)
 if(TARGET Setup)
-  tovra_pe_check(pe.setup Setup gui)
+  # The program without its payload is about 650 KiB; iostreams once
+  # doubled it unnoticed, so a ceiling with room for growth catches that.
+  tovra_pe_check(pe.setup Setup gui --max-code-kib 1024)
 endif()
 
 # tovra_wine_display_test(NAME program): a program whose windows need a

@@ -10,10 +10,13 @@
   winpthread DLL: everything else is linked in);
 - `windres -i FILE -O rc` lists every RT_RCDATA resource of the payload
   script (the file list FILE_LST among them) and no other, the icon
-  MAINICON (32 x 32, 16 colours) and the version record with its values.
+  MAINICON (32 x 32, 16 colours) and the version record with its values;
+- with --max-code-kib N, the file less its resource section is at most
+  N KiB (a library pulled in by mistake shows there first).
 """
 
 import argparse
+import os
 import re
 import subprocess
 import sys
@@ -76,6 +79,18 @@ def check_image(args, problems):
         problems.append("imports DLLs that are not the system's: " + ", ".join(foreign))
 
 
+def check_size(args, problems):
+    sections = run(args.objdump, "-h", args.exe)
+    rsrc = re.search(r"^\s*\d+\s+\.rsrc\s+([0-9a-f]+)\s", sections, re.MULTILINE)
+    if not rsrc:
+        problems.append("no resource section")
+        return
+    code = os.path.getsize(args.exe) - int(rsrc.group(1), 16)
+    print(f"size less resources: {code} bytes (at most {args.max_code_kib} KiB)")
+    if code > args.max_code_kib * 1024:
+        problems.append(f"{code} bytes less resources, more than {args.max_code_kib} KiB")
+
+
 def check_resources(args, problems):
     text = run(args.windres, "-i", args.exe, "-O", "rc")
     blocks = re.split(r"\n(?=/\* (?:Type|Name): )", text)
@@ -110,10 +125,13 @@ def main():
     parser.add_argument("--objdump", required=True)
     parser.add_argument("--windres", required=True)
     parser.add_argument("--script", required=True)
+    parser.add_argument("--max-code-kib", type=int)
     args = parser.parse_args()
     problems = []
     check_image(args, problems)
     check_resources(args, problems)
+    if args.max_code_kib is not None:
+        check_size(args, problems)
     for problem in problems:
         print("FAIL:", problem)
     return 1 if problems else 0
