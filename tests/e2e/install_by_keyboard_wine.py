@@ -235,6 +235,7 @@ def main():
     os.makedirs(os.path.join(work, "home"))
     xvfb = wm = None
     env = None
+    passed = False
     try:
         xvfb, wm, env = e2e.start_display(work)
         env["HOME"] = os.path.join(work, "home")
@@ -245,6 +246,7 @@ def main():
         case = {"success": case_success, "readonly": case_readonly}[args.case]
         case(env, LOADERS[args.arch], os.path.abspath(args.setup), payload, args.screenshots)
         print(f"e2e wine {args.arch} {args.case}: passed")
+        passed = True
         return 0
     except Skipped as reason:
         print(f"SKIPPED: {reason}")
@@ -260,6 +262,9 @@ def main():
                 proc.send_signal(signal.SIGTERM)
                 proc.wait(timeout=10)
         subprocess.run(["chmod", "-R", "u+w", work])
+        if passed and not os.environ.get("WINE_RUN_KEEP_PREFIX"):
+            # Over 1 GiB of Wine's DLLs; a failed case's prefix stays for a look.
+            shutil.rmtree(os.path.join(work, "prefix"), ignore_errors=True)
 
 
 if __name__ == "__main__":

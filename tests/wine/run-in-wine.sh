@@ -13,6 +13,9 @@
 # With WINE_RUN_HOST_COMMAND set, that shell command runs after the program
 # in the same prefix, with WINEPREFIX and WINE (the loader) exported, so a
 # check can read back what the program left (wine reg query, lnkinfo).
+# A prefix takes over 1 GiB (Wine copies its DLLs into it), so it is removed
+# when the test passes; a failed test's prefix stays for a look, as does
+# every prefix with WINE_RUN_KEEP_PREFIX set.
 set -uo pipefail
 
 arch=$1 prefix=$2; shift 2
@@ -61,5 +64,10 @@ if [ $status -eq 0 ] && [ -n "${WINE_RUN_HOST_COMMAND:-}" ]; then
   bash -c "$WINE_RUN_HOST_COMMAND"
   status=$?
   "$wineserver" -w
+fi
+if [ $status -eq 0 ] && [ -z "${WINE_RUN_KEEP_PREFIX:-}" ]; then
+  rm -rf "$prefix"
+elif [ $status -ne 0 ]; then
+  echo "run-in-wine.sh: the prefix is kept at $prefix"
 fi
 exit $status
