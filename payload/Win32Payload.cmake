@@ -1,5 +1,5 @@
 # Windows: windres compiles Setup.rc into RT_RCDATA resources of the program
-# and Program.rc into its version record and icon. The check runs first and
+# and Program.rc into its version record, icon and manifest. The check runs first and
 # writes its stamp only for a sound edition; the resources wait for it.
 set(PAYLOAD_STAMP ${CMAKE_CURRENT_BINARY_DIR}/payload.checked)
 add_custom_command(OUTPUT ${PAYLOAD_STAMP}
@@ -20,7 +20,7 @@ target_include_directories(tovra_payload_resources PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR} ${payload_dir} ${PROJECT_SOURCE_DIR}/assets)
 set_source_files_properties(${PAYLOAD_SCRIPT} PROPERTIES OBJECT_DEPENDS ${PAYLOAD_STAMP})
 set_source_files_properties(${PROGRAM_SCRIPT} PROPERTIES
-  OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/assets/icon.ico)
+  OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/assets/icon.ico;${CMAKE_CURRENT_SOURCE_DIR}/Setup.manifest")
 add_dependencies(tovra_payload_resources tovra_payload_check)
 
 # Resource objects define no symbol, so a static library would never pull

@@ -64,3 +64,22 @@ function(tovra_wine_display_test name program)
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
     ENVIRONMENT "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
 endfunction()
+
+# The manifest check itself: it must fail on each way a manifest can say
+# otherwise (run as invoker, DPI aware, Common Controls 6, missing, ...).
+add_test(NAME pe.manifest_check
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_pe_test.py
+          --windres ${CMAKE_RC_COMPILER} --manifest ${PROJECT_SOURCE_DIR}/payload/Setup.manifest)
+
+# Setup.exe signed as a release is (scripts/sign-setup.sh, a throw-away CA),
+# checked with osslsigncode, and each refusal of the script. The keyboard
+# installation's success case (tests/e2e) runs this signed copy: what ships
+# is what is installed with, and a signature that disturbed the resources
+# would show there.
+if(TARGET Setup)
+  set(TOVRA_SIGNED_SETUP ${CMAKE_BINARY_DIR}/signing/Setup.exe)
+  add_test(NAME sign.setup
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/sign-test.sh $<TARGET_FILE:Setup> ${TOVRA_SIGNED_SETUP}
+            ${CMAKE_BINARY_DIR}/signing/work)
+  set_tests_properties(sign.setup PROPERTIES TIMEOUT 120 FIXTURES_SETUP signed_setup)
+endif()

@@ -11,6 +11,10 @@
 - `windres -i FILE -O rc` lists every RT_RCDATA resource of the payload
   script (the file list FILE_LST among them) and no other, the icon
   MAINICON (32 x 32, 16 colours) and the version record with its values;
+- the application manifest (RT_MANIFEST, id 1, the only one) asks to run
+  as the user who started it (highestAvailable, no uiAccess), names
+  Vista, 7, 8, 8.1 and 10/11 as supported, says the program is not DPI
+  aware and depends on no Common Controls 6;
 - with --max-code-kib N, the file less its resource section is at most
   N KiB (a library pulled in by mistake shows there first).
 """
@@ -18,8 +22,11 @@
 import argparse
 import os
 import re
+import struct
 import subprocess
 import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
 
 # DLLs every Windows has; a program that imports only these runs alone.
 SYSTEM_DLLS = {
@@ -48,6 +55,16 @@ VERSION_RECORD = [
     'VALUE "Translation", 0x415, 1250',
 ]
 ICON_GROUP = '"\\040\\040\\020\\000", 1, 4,'  # 32 x 32, 16 colours, one plane, 4 bits
+
+
+RT_MANIFEST = 24
+SUPPORTED_OS = {
+    "{e2011457-1546-43c5-a5fe-008deee3d3f0}": "Vista",
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "10/11",
+}
 
 
 def run(*command):
@@ -117,6 +134,108 @@ def check_resources(args, problems):
     print("\n".join(line for line in version[0].splitlines() if "VALUE" in line or "VERSION" in line))
 
 
+def res_entries(data):
+    """(type, name, language, bytes) of each resource in a .res file, with
+    type and name as numbers (ordinals) or strings (UTF-16 names)."""
+    def id_or_name(offset):
+        if data[offset:offset + 2] == b"\xff\xff":
+            return struct.unpack_from("<H", data, offset + 2)[0], offset + 4
+        end = offset
+        while data[end:end + 2] != b"\0\0":
+            end += 2
+        return data[offset:end].decode("utf-16-le"), end + 2
+
+    entries, offset = [], 0
+    while offset + 8 <= len(data):
+        size, header = struct.unpack_from("<II", data, offset)
+        kind, at = id_or_name(offset + 8)
+        name, at = id_or_name(at)
+        at += (-(at - offset)) % 4
+        language = struct.unpack_from("<H", data, at + 6)[0]
+        body = offset + header
+        entries.append((kind, name, language, data[body:body + size]))
+        offset = body + size + (-size) % 4
+    return entries
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1]
+
+
+def manifest_problems(text):
+    """What the manifest says otherwise than the program needs; empty when
+    it is sound. Elements are matched by local name: the schema spreads them
+    over several namespaces, and a wrong namespace is what Windows ignores
+    silently, so the namespace is checked too."""
+    try:
+        root = ElementTree.fromstring(text)
+    except ElementTree.ParseError as error:
+        return [f"manifest is not XML: {error}"]
+    found = {}
+    for element in root.iter():
+        found.setdefault(local(element.tag), []).append(element)
+    problems = []
+    problems += execution_level_problems(found.get("requestedExecutionLevel", []))
+    problems += supported_os_problems(found.get("supportedOS", []))
+    problems += dpi_problems(found.get("dpiAware", []), found.get("dpiAwareness", []))
+    for dependency in found.get("dependentAssembly", []):
+        for identity in dependency:
+            if identity.get("name", "").lower() == "microsoft.windows.common-controls":
+                problems.append("manifest depends on Common Controls " + identity.get("version", "?"))
+    return problems
+
+
+def execution_level_problems(levels):
+    if len(levels) != 1:
+        return [f"{len(levels)} requestedExecutionLevel elements in the manifest, want 1"]
+    level = levels[0]
+    problems = []
+    if not level.tag.startswith("{urn:schemas-microsoft-com:asm.v"):
+        problems.append(f"requestedExecutionLevel in namespace {level.tag}")
+    if level.get("level") != "highestAvailable":
+        problems.append(f"execution level {level.get('level')!r}, want 'highestAvailable'")
+    if level.get("uiAccess") != "false":
+        problems.append(f"uiAccess {level.get('uiAccess')!r}, want 'false'")
+    return problems
+
+
+def supported_os_problems(entries):
+    wrong_namespace = [e for e in entries
+                       if e.tag != "{urn:schemas-microsoft-com:compatibility.v1}supportedOS"]
+    named = {e.get("Id", "").lower() for e in entries if e not in wrong_namespace}
+    missing = [SUPPORTED_OS[guid] for guid in SUPPORTED_OS if guid not in named]
+    problems = [f"supportedOS in namespace {e.tag}" for e in wrong_namespace]
+    if missing:
+        problems.append("manifest does not name as supported: Windows " + ", ".join(missing))
+    return problems
+
+
+def dpi_problems(aware, awareness):
+    problems = []
+    if len(aware) != 1 or (aware[0].text or "").strip().lower() != "false":
+        problems.append("manifest does not say dpiAware false: "
+                        + repr([(e.text or "").strip() for e in aware]))
+    for element in awareness:
+        if (element.text or "").strip().lower() != "unaware":
+            problems.append(f"dpiAwareness {(element.text or '').strip()!r}, want 'unaware' or none")
+    return problems
+
+
+def check_manifest(args, problems):
+    with tempfile.TemporaryDirectory() as scratch:
+        res = os.path.join(scratch, "program.res")
+        run(args.windres, "-i", args.exe, "-O", "res", "-o", res)
+        with open(res, "rb") as handle:
+            entries = res_entries(handle.read())
+    manifests = [entry for entry in entries if entry[0] == RT_MANIFEST]
+    if [entry[1] for entry in manifests] != [1]:
+        problems.append(f"manifests {[entry[1] for entry in manifests]}, want one with id 1")
+        return
+    text = manifests[0][3]
+    print(text.decode("utf-8", "replace").strip())
+    problems += manifest_problems(text)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--exe", required=True)
@@ -130,6 +249,7 @@ def main():
     problems = []
     check_image(args, problems)
     check_resources(args, problems)
+    check_manifest(args, problems)
     if args.max_code_kib is not None:
         check_size(args, problems)
     for problem in problems:

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""The manifest check of check-pe.py must fail on every way a manifest can
+say otherwise than the program needs, not only pass on the one it carries:
+
+    check_pe_test.py --windres WINDRES --manifest payload/Setup.manifest
+
+Each case changes the shipped manifest in one place. The resource cases
+compile small scripts with windres and read them back as the check reads a
+program (windres takes a .res as readily as a PE file)."""
+import argparse
+import importlib.util
+import os
+import subprocess
+import sys
+import tempfile
+from types import SimpleNamespace
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location("check_pe", os.path.join(HERE, "check-pe.py"))
+check_pe = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(check_pe)
+
+LEVEL = 'level="highestAvailable" uiAccess="false"'
+WIN10 = '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'
+DPI = '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">false</dpiAware>'
+COMCTL6 = ('<dependency><dependentAssembly><assemblyIdentity type="win32" '
+           'name="Microsoft.Windows.Common-Controls" version="6.0.0.0" processorArchitecture="*" '
+           'publicKeyToken="6595b64144ccf1df" language="*"/></dependentAssembly></dependency>')
+
+# (what is changed, old text, new text, a word the problem must name)
+MUTATIONS = [
+    ("runs as invoker", LEVEL, 'level="asInvoker" uiAccess="false"', "execution level"),
+    ("asks for an administrator", LEVEL, 'level="requireAdministrator" uiAccess="false"', "execution level"),
+    ("asks for UI access", LEVEL, 'level="highestAvailable" uiAccess="true"', "uiAccess"),
+    ("no uiAccess attribute", LEVEL, 'level="highestAvailable"', "uiAccess"),
+    ("no execution level", "<requestedExecutionLevel " + LEVEL + "/>", "", "requestedExecutionLevel"),
+    ("Windows 10/11 left out", WIN10, "", "10/11"),
+    ("supportedOS in no namespace", "<compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">",
+     "<compatibility>", "namespace"),
+    ("DPI aware", DPI, DPI.replace(">false<", ">true<"), "dpiAware"),
+    ("per-monitor DPI aware", DPI, DPI.replace(">false<", ">true/pm<"), "dpiAware"),
+    ("DPI awareness left out", DPI, "", "dpiAware"),
+    ("per-monitor v2 awareness", DPI, DPI + '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/'
+     'WindowsSettings">PerMonitorV2</dpiAwareness>', "dpiAwareness"),
+    ("Common Controls 6", "</assembly>", COMCTL6 + "</assembly>", "Common Controls"),
+    ("not XML", "</assembly>", "</assembl>", "not XML"),
+]
+
+
+def check_mutations(shipped):
+    failures = []
+    if check_pe.manifest_problems(shipped.encode()):
+        failures.append(f"the shipped manifest: {check_pe.manifest_problems(shipped.encode())}")
+    for what, old, new, word in MUTATIONS:
+        if old not in shipped:
+            failures.append(f"{what}: the shipped manifest has no {old!r} to change")
+            continue
+        problems = check_pe.manifest_problems(shipped.replace(old, new, 1).encode())
+        if not any(word in problem for problem in problems):
+            failures.append(f"{what}: no problem naming {word!r}, got {problems}")
+    return failures
+
+
+# (what the script holds, its lines, whether the check must pass)
+SCRIPTS = [
+    ("the manifest as id 1", ['1 24 "{manifest}"'], True),
+    ("no manifest", ['DATA RCDATA {{ "x" }}'], False),
+    ("the manifest as id 2", ['2 24 "{manifest}"'], False),
+    ("two manifests", ['1 24 "{manifest}"', '2 24 "{manifest}"'], False),
+]
+
+
+def check_scripts(windres, manifest):
+    failures = []
+    with tempfile.TemporaryDirectory() as scratch:
+        for what, lines, sound in SCRIPTS:
+            script = os.path.join(scratch, "case.rc")
+            with open(script, "w", encoding="utf-8") as handle:
+                handle.write("\n".join(line.format(manifest=manifest) for line in lines) + "\n")
+            res = os.path.join(scratch, "case.res")
+            subprocess.run([windres, "-i", script, "-o", res], check=True)
+            problems = []
+            check_pe.check_manifest(SimpleNamespace(windres=windres, exe=res), problems)
+            if bool(problems) == sound:
+                failures.append(f"{what}: {'passes' if sound else 'fails'} expected, got {problems}")
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--windres", required=True)
+    parser.add_argument("--manifest", required=True)
+    args = parser.parse_args()
+    with open(args.manifest, encoding="utf-8") as handle:
+        shipped = handle.read()
+    failures = check_mutations(shipped) + check_scripts(args.windres, os.path.abspath(args.manifest))
+    for failure in failures:
+        print("FAIL:", failure)
+    print(f"{len(MUTATIONS)} changed manifests, {len(SCRIPTS)} resource scripts checked")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
