@@ -1,6 +1,7 @@
 # Windows: windres compiles Setup.rc into RT_RCDATA resources of the program
-# and Program.rc into its version record, icon and manifest. The check runs first and
-# writes its stamp only for a sound edition; the resources wait for it.
+# and Program.rc into its version record, icon and manifest. The check runs
+# first and writes its stamp only for a sound edition; the resources wait
+# for it.
 set(PAYLOAD_STAMP ${CMAKE_CURRENT_BINARY_DIR}/payload.checked)
 add_custom_command(OUTPUT ${PAYLOAD_STAMP}
   COMMAND ${Python3_EXECUTABLE} ${PAYLOAD_TOOL} check --script ${PAYLOAD_SCRIPT}

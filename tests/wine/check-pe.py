@@ -141,7 +141,7 @@ def res_entries(data):
         if data[offset:offset + 2] == b"\xff\xff":
             return struct.unpack_from("<H", data, offset + 2)[0], offset + 4
         end = offset
-        while data[end:end + 2] != b"\0\0":
+        while end + 2 <= len(data) and data[end:end + 2] != b"\0\0":
             end += 2
         return data[offset:end].decode("utf-16-le"), end + 2
 
