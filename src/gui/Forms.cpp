@@ -182,7 +182,10 @@ void TApplication::Initialize(const std::string& moduleFileName) {
   SetTitle(TitleFromModuleFileName(moduleFileName));
 }
 
-void TApplication::SetTitle(const std::string& title) { title_ = title; }
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  peer_->SetTitle(title);
+}
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
   if (!mainForm_) mainForm_ = form.get();
