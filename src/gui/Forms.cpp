@@ -251,6 +251,15 @@ MessageBoxPresenter TApplication::SetMessageBoxPresenter(MessageBoxPresenter pre
   return presenter;
 }
 
+TApplication::ImageDecoder TApplication::SetImageDecoder(ImageDecoder decoder) {
+  std::swap(decoder, decoder_);
+  return decoder;
+}
+
+TBitmap TApplication::DecodeImage(std::string_view bytes) {
+  return decoder_ ? decoder_(bytes) : peer_->DecodeImage(bytes);
+}
+
 TModalResult TApplication::PresentMessageBox(const MessageBoxRequest& request) {
   return presenter_ ? presenter_(request) : peer_->ShowMessageBox(request);
 }

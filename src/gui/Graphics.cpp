@@ -41,7 +41,7 @@ TBitmap::TBitmap(int width, int height, std::vector<std::uint32_t> pixels)
 }
 
 TBitmap TBitmap::FromBytes(std::string_view bytes) {
-  return Application().Peer().DecodeImage(bytes);
+  return Application().DecodeImage(bytes);
 }
 
 }  // namespace gui
