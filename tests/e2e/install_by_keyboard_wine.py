@@ -132,6 +132,83 @@ def finish(program):
         raise Failure(f"the wizard ended with {status}")
 
 
+def name_field(env, dialog):
+    """The directory dialog's name field, copied as a user would."""
+    e2e.keys(env, dialog, "alt+n", "ctrl+a", "ctrl+c")
+    return e2e.run(["xclip", "-o", "-selection", "clipboard"], env, check=False, timeout=10).strip()
+
+
+# c:\Data as the folder list must show it: in the order of the user's
+# locale ("Ügyfelek" among the U's, not before "Adat"), without the folder
+# with the hidden attribute (between "Adat" and "Ügyfelek") and the one
+# with the system attribute (after "Zeta").
+SHOWN_FOLDERS = ["Adat", "Ügyfelek", "Zeta"]
+HIDDEN_FOLDERS = {"Rejtett": "+h", "Zrendszer": "+s"}
+
+
+def make_folders(env):
+    data = unix_path(env, "c:\\Data")
+    for name in SHOWN_FOLDERS + list(HIDDEN_FOLDERS):
+        os.makedirs(os.path.join(data, name))
+    for name, flag in HIDDEN_FOLDERS.items():
+        e2e.run([WINE64, "cmd", "/c", "attrib", flag, "c:\\Data\\" + name], env)
+    wine_server_wait(env)
+
+
+def expect_field(env, dialog, want):
+    got = name_field(env, dialog)
+    if got.lower() != want.lower():
+        raise Failure(f"the name field reads {got!r}, want {want!r}")
+
+
+def choose_folder(env, main, typed):
+    """"Browse...", a folder typed into the name field, OK, and "&Yes" in
+    the confirmation box, by its access key: the box's words are the
+    program's own whatever the system's language."""
+    e2e.keys(env, main, "Return")
+    dialog = e2e.find_window(env, "Select Directory")
+    e2e.keys(env, dialog, "alt+n", "ctrl+a")
+    e2e.run(["xdotool", "type", "--delay", "50", typed], env)
+    e2e.keys(env, dialog, "Return")
+    confirm = e2e.find_window(env, "Confirm")
+    e2e.keys(env, confirm, "y")
+    e2e.wait_gone(env, dialog)
+
+
+def browse(env, main):
+    """The folder list's order and hidden folders, and the confirmation box's
+    Esc, then the installation's folder chosen again through the dialog.
+    Leaves the focus on "Next"."""
+    e2e.keys(env, main, "Tab", "Tab", "Return")  # "Browse..."; the dialog opens on c:\\
+    dialog = e2e.find_window(env, "Select Directory")
+    e2e.keys(env, dialog, "alt+d", "Home", "Down", "Return")  # Data, the first below c:\\
+    expect_field(env, dialog, "C:\\Data")
+    e2e.keys(env, dialog, "alt+d", "Down", "Down", "Return")  # the second below Data
+    expect_field(env, dialog, "C:\\Data\\" + SHOWN_FOLDERS[1])
+    e2e.keys(env, dialog, "alt+d", "Up", "Return", "End", "Return")  # back up, then the last
+    expect_field(env, dialog, "C:\\Data\\" + SHOWN_FOLDERS[-1])
+    # A folder that does not exist: Esc in the confirmation box goes back
+    # to the dialog with its field as typed, and nothing is made.
+    new = "c:\\Data\\Uj"
+    e2e.keys(env, dialog, "alt+n", "ctrl+a")
+    e2e.run(["xdotool", "type", "--delay", "50", new], env)
+    e2e.keys(env, dialog, "Return")
+    confirm = e2e.find_window(env, "Confirm")
+    e2e.keys(env, confirm, "Escape")
+    e2e.wait_gone(env, confirm)
+    expect_field(env, dialog, new)
+    if os.path.exists(unix_path(env, new)):
+        raise Failure("answering the confirmation with Esc made the folder")
+    e2e.keys(env, dialog, "Return")
+    confirm = e2e.find_window(env, "Confirm")
+    e2e.keys(env, confirm, "y")
+    e2e.wait_gone(env, dialog)
+    if not os.path.isdir(unix_path(env, new)):
+        raise Failure("\"&Yes\" in the confirmation box did not make the folder")
+    choose_folder(env, main, TARGET)  # "Browse..." keeps the focus
+    e2e.keys(env, main, "shift+Tab", "shift+Tab")
+
+
 def accept_licence(env, shots):
     licence = e2e.find_window(env, "Licence agreement")
     shoot(env, licence, shots, "licence-dialog.png", (476, 468))

@@ -4,11 +4,13 @@
 // know, but it names its buttons in the system's language ("Igen", "Nem"
 // on a Hungarian Windows) and a Yes/No box has neither a close box nor Esc.
 // So the box is opened with a Cancel button more than asked for, which
-// gives it both, each answering IDCANCEL, and a CBT hook, run as the box is
-// activated for the first time, renames its buttons, hides that extra Cancel
-// and centres the other two again. A hook on the system's own box keeps its
-// layout rules (sizes follow the text and the system font) with no dialog of
-// our own to keep in step with them.
+// gives it both, each answering IDCANCEL. A CBT hook catches the box as it
+// is made and wraps its window procedure; once the system has laid the box
+// out (WM_INITDIALOG has returned: activation may come before it, so the
+// hook cannot act at HCBT_ACTIVATE), the wrapper renames the buttons, hides
+// that extra Cancel and centres the other two again. Working on the system's
+// own box keeps its layout rules (sizes follow the text and the system font)
+// with no dialog of our own to keep in step with them.
 #include <array>
 #include <string>
 #include <utility>
@@ -76,6 +78,10 @@ TModalResult ResultOf(int id, const MessageBoxRequest& request) {
 
 const MessageBoxRequest* g_request = nullptr;
 HHOOK g_hook = nullptr;
+// The box being laid out, the request it shows and its own procedure.
+HWND g_box = nullptr;
+const MessageBoxRequest* g_boxRequest = nullptr;
+WNDPROC g_boxProc = nullptr;
 
 bool IsDialogBox(HWND hwnd) {
   char name[16] = {};
@@ -95,19 +101,25 @@ void MoveTo(HWND control, int left) {
   SetWindowPos(control, nullptr, left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Yes and No move half a place right each, to stand centred where the
-// three stood: Yes midway between Yes and No, No midway between No and
-// Cancel.
+// Yes and No stand where the system puts a pair: centred in the box where
+// it centres its buttons (Wine, older Windows), at the right end where it
+// lines them up there (later Windows), each then moving one place right.
 void HideCancel(HWND box) {
   HWND yes = GetDlgItem(box, IDYES), no = GetDlgItem(box, IDNO), cancel = GetDlgItem(box, IDCANCEL);
   if (!yes || !no || !cancel) return;
-  const LONG x0 = RectInParent(yes).left, x1 = RectInParent(no).left;
-  const LONG x2 = RectInParent(cancel).left;
+  const RECT first = RectInParent(yes), last = RectInParent(cancel);
+  const LONG step = RectInParent(no).left - first.left;
+  RECT client;
+  GetClientRect(box, &client);
+  const LONG leftGap = first.left, rightGap = client.right - last.right;
+  const bool centred = leftGap - rightGap < step / 2 && rightGap - leftGap < step / 2;
+  const LONG pairWidth = step + (last.right - last.left);
+  const LONG left = centred ? (client.right - pairWidth) / 2 : first.left + step;
   ShowWindow(cancel, SW_HIDE);
   SetWindowTextA(cancel, "");  // no access key left to reach it
   SetWindowLongPtrA(cancel, GWL_STYLE, GetWindowLongPtrA(cancel, GWL_STYLE) & ~WS_TABSTOP);
-  MoveTo(yes, (x0 + x1) / 2);
-  MoveTo(no, (x1 + x2) / 2);
+  MoveTo(yes, left);
+  MoveTo(no, left + step);
 }
 
 void Adjust(HWND box, const MessageBoxRequest& request) {
@@ -117,10 +129,25 @@ void Adjust(HWND box, const MessageBoxRequest& request) {
   if (WantsHiddenCancel(request.buttons)) HideCancel(box);
 }
 
+// Wraps the box's procedure until its layout is done, then steps aside.
+LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  const WNDPROC original = g_boxProc;
+  const LRESULT result = CallWindowProcA(original, hwnd, msg, wp, lp);
+  if (msg == WM_INITDIALOG && hwnd == g_box) {
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    g_box = nullptr;
+    Adjust(hwnd, *std::exchange(g_boxRequest, nullptr));
+  }
+  return result;
+}
+
 LRESULT CALLBACK BoxHook(int code, WPARAM wp, LPARAM lp) {
-  if (code == HCBT_ACTIVATE && g_request && IsDialogBox(reinterpret_cast<HWND>(wp))) {
-    const MessageBoxRequest* request = std::exchange(g_request, nullptr);
-    Adjust(reinterpret_cast<HWND>(wp), *request);
+  HWND hwnd = reinterpret_cast<HWND>(wp);
+  if (code == HCBT_CREATEWND && g_request && !g_box && IsDialogBox(hwnd)) {
+    g_box = hwnd;
+    g_boxRequest = std::exchange(g_request, nullptr);
+    g_boxProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BoxProc)));
   }
   return CallNextHookEx(g_hook, code, wp, lp);
 }
