@@ -124,7 +124,8 @@ void HideCancel(HWND box) {
 
 void Adjust(HWND box, const MessageBoxRequest& request) {
   for (const auto& [button, id] : kButtons) {
-    if (HWND control = GetDlgItem(box, id)) SetWindowTextA(control, MessageButtonCaption(button).c_str());
+    HWND control = GetDlgItem(box, id);
+    if (control) SetWindowTextA(control, MessageButtonCaption(button).c_str());
   }
   if (WantsHiddenCancel(request.buttons)) HideCancel(box);
 }
@@ -162,6 +163,8 @@ class BoxHookScope {
             g_hook, SetWindowsHookExA(WH_CBT, BoxHook, nullptr, GetCurrentThreadId()))) {}
   ~BoxHookScope() {
     if (g_hook) UnhookWindowsHookEx(g_hook);
+    g_box = nullptr;  // a box that failed before its layout leaves nothing behind
+    g_boxRequest = nullptr;
     g_hook = savedHook_;
     g_request = savedRequest_;
   }

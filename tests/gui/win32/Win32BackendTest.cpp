@@ -1,6 +1,8 @@
 // What the Win32 backend adds to the layer, seen from outside as a user or
-// another program sees it: the system's message box with its title, lines
-// and keys; modal forms that disable the program's other windows; fonts at
+// another program sees it: the system's message box with its title, lines,
+// keys and the program's own button words; the application window that
+// carries the title for the task bar; modal forms that disable the
+// program's other windows; labels with and without access marks; fonts at
 // their pixel heights; the gauge painted inside its setter; pictures
 // decoded by WIC.
 #include <gtest/gtest.h>
