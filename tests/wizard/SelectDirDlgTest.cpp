@@ -242,7 +242,8 @@ TEST_F(SelectDirTest, FoldersFollowTheSystemsOrderAndHiddenOnesAreLeftOut) {
   const std::string eFolder = platform::WideToAnsi(u"b\u00E9ta");
   // Made through the port, so that the names are the ANSI code page's.
   ASSERT_EQ(host_.files->CreateFolder("c:\\Data"), platform::kErrorSuccess);
-  for (const std::string& name : {std::string("Zeta"), uFolder, oFolder, eFolder, std::string("Adat")})
+  for (const std::string& name :
+       {std::string("Zeta"), uFolder, oFolder, eFolder, std::string("Adat")})
     ASSERT_EQ(host_.files->CreateFolder("c:\\Data\\" + name), platform::kErrorSuccess) << name;
   const std::string hidden = machine().MakeHiddenFolder("c:\\Data", "Rejtett");
   ASSERT_EQ(host_.files->CreateFolder("c:\\R&D"), platform::kErrorSuccess);

@@ -39,13 +39,11 @@ gui::TApplication::ImageDecoder DamagedBanner() {
 }
 
 gui::TApplication::ImageDecoder NoImagingComponent() {
-  return [](std::string_view) -> gui::TBitmap {
-    throw base::Exception("Bitmap image is not valid");
-  };
+  return
+      [](std::string_view) -> gui::TBitmap { throw base::Exception("Bitmap image is not valid"); };
 }
 
-class PictureFailureTest : public WizardTest,
-                           public ::testing::WithParamInterface<PictureCase> {
+class PictureFailureTest : public WizardTest, public ::testing::WithParamInterface<PictureCase> {
  protected:
   void SetUp() override {
     WizardTest::SetUp();

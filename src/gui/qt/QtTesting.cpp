@@ -164,7 +164,9 @@ void Post(std::function<void()> action) {
 
 void ProcessEvents() { Application().ProcessMessages(); }
 
-TBitmap DecodeWithBackend(std::string_view bytes) { return Application().Peer().DecodeImage(bytes); }
+TBitmap DecodeWithBackend(std::string_view bytes) {
+  return Application().Peer().DecodeImage(bytes);
+}
 
 TWinControl* FocusedControl(TForm& form) {
   QWidget* focus = WidgetOf(form)->focusWidget();

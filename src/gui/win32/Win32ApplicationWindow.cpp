@@ -48,8 +48,8 @@ HWND MakeApplicationWindow() {
   // off the screen would not be shown at all by some window systems.
   return CreateWindowExA(0, kApplicationClass, "",
                          WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
-                         0, nullptr, nullptr, wc.hInstance, nullptr);
+                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                         nullptr, nullptr, wc.hInstance, nullptr);
 }
 
 }  // namespace

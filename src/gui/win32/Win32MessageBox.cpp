@@ -179,8 +179,8 @@ class BoxHookScope {
 }  // namespace
 
 TModalResult ShowSystemMessageBox(const MessageBoxRequest& request, HWND owner) {
-  const UINT flags = TypeOf(request.buttons) | IconOf(request.icon) | DefaultOf(request) |
-                     MB_APPLMODAL;
+  const UINT flags =
+      TypeOf(request.buttons) | IconOf(request.icon) | DefaultOf(request) | MB_APPLMODAL;
   BoxHookScope hook(request);
   const int id = MessageBoxA(owner, request.text.c_str(), request.title.c_str(), flags);
   return ResultOf(id, request);

@@ -158,7 +158,9 @@ void Post(std::function<void()> action) { win32::PostToLoop(std::move(action)); 
 
 void ProcessEvents() { Application().ProcessMessages(); }
 
-TBitmap DecodeWithBackend(std::string_view bytes) { return Application().Peer().DecodeImage(bytes); }
+TBitmap DecodeWithBackend(std::string_view bytes) {
+  return Application().Peer().DecodeImage(bytes);
+}
 
 TWinControl* FocusedControl(TForm& form) {
   HWND focus = GetFocus();

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <utility>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "base/Exception.h"
 #include "gui/Testing.h"
@@ -124,9 +124,9 @@ TEST(Win32MessageBoxTest, YesNoBoxHasTheProgramsButtonTextsAndACloseBoxThatAnswe
     seen.rightGap = client.right - RectIn(box, no).right;
     PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
   });
-  EXPECT_EQ(MessageDlg("The specified directory does not exist. Create it?", mtConfirmation,
-                       mbYesNo),
-            mrNo);
+  EXPECT_EQ(
+      MessageDlg("The specified directory does not exist. Create it?", mtConfirmation, mbYesNo),
+      mrNo);
   EXPECT_EQ(seen.yes, "&Yes");
   EXPECT_EQ(seen.no, "&No");
   EXPECT_FALSE(seen.cancelShown) << "only Yes and No are shown";

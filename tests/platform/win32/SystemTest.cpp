@@ -5,8 +5,8 @@
 
 #include "platform/AnsiText.h"
 #include "platform/MakeHost.h"
-#include "platform/win32/WindowsSupport.h"
 #include "platform/win32/System.h"
+#include "platform/win32/WindowsSupport.h"
 
 namespace {
 
