@@ -182,7 +182,10 @@ void TApplication::Initialize(const std::string& moduleFileName) {
   SetTitle(TitleFromModuleFileName(moduleFileName));
 }
 
-void TApplication::SetTitle(const std::string& title) { title_ = title; }
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  peer_->SetTitle(title);
+}
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
   if (!mainForm_) mainForm_ = form.get();
@@ -246,6 +249,15 @@ bool TApplication::Guard(const std::function<void()>& action) {
 MessageBoxPresenter TApplication::SetMessageBoxPresenter(MessageBoxPresenter presenter) {
   std::swap(presenter, presenter_);
   return presenter;
+}
+
+TApplication::ImageDecoder TApplication::SetImageDecoder(ImageDecoder decoder) {
+  std::swap(decoder, decoder_);
+  return decoder;
+}
+
+TBitmap TApplication::DecodeImage(std::string_view bytes) {
+  return decoder_ ? decoder_(bytes) : peer_->DecodeImage(bytes);
 }
 
 TModalResult TApplication::PresentMessageBox(const MessageBoxRequest& request) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -155,6 +156,12 @@ class TApplication : public TObject {
   MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
   TModalResult PresentMessageBox(const MessageBoxRequest& request);
 
+  // Pictures are decoded by the backend, or by the decoder put in here
+  // (tests bring one that fails). Returns the one it replaces.
+  using ImageDecoder = std::function<TBitmap(std::string_view bytes)>;
+  ImageDecoder SetImageDecoder(ImageDecoder decoder);
+  TBitmap DecodeImage(std::string_view bytes);
+
   ApplicationPeer& Peer() { return *peer_; }
   // The innermost form shown modally, or null: only it takes input.
   TForm* ModalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
@@ -169,6 +176,7 @@ class TApplication : public TObject {
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
   MessageBoxPresenter presenter_;
+  ImageDecoder decoder_;
   std::vector<TForm*> modalStack_;
 };
 

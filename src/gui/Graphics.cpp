@@ -40,8 +40,6 @@ TBitmap::TBitmap(int width, int height, std::vector<std::uint32_t> pixels)
   }
 }
 
-TBitmap TBitmap::FromBytes(std::string_view bytes) {
-  return Application().Peer().DecodeImage(bytes);
-}
+TBitmap TBitmap::FromBytes(std::string_view bytes) { return Application().DecodeImage(bytes); }
 
 }  // namespace gui

@@ -77,6 +77,9 @@ class ApplicationPeer {
   virtual void Quit() = 0;
   virtual void ProcessEvents() = 0;
   virtual TModalResult ShowMessageBox(const MessageBoxRequest& request) = 0;
+  // The application title, where the window system shows it apart from
+  // the forms' captions (the task bar).
+  virtual void SetTitle(const std::string& /*title*/) {}
   // A picture file (JPEG, PNG, BMP) as 0xAARRGGBB pixels; throws
   // base::Exception when the bytes are no picture it knows.
   virtual TBitmap DecodeImage(std::string_view bytes) = 0;

@@ -130,6 +130,10 @@ void TLabel::SetWordWrap(bool value) {
   wordWrap_ = value;
   SyncState(*this);
 }
+void TLabel::SetShowAccelChar(bool value) {
+  showAccelChar_ = value;
+  SyncState(*this);
+}
 
 // --- TGroupBox ---
 

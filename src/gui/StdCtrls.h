@@ -111,7 +111,9 @@ class TMemo : public TWinControl {
   bool wantReturns_ = true;
 };
 
-// Text on the form; "&" marks an access key that focuses FocusControl.
+// Text on the form; "&" marks an access key that focuses FocusControl
+// ("&&" is one "&"). With ShowAccelChar off the caption is shown as it is,
+// as a path or a name must be.
 class TLabel : public TGraphicControl {
  public:
   explicit TLabel(TWinControl* parent);
@@ -124,9 +126,12 @@ class TLabel : public TGraphicControl {
   void SetTransparent(bool value);
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool value);
+  bool ShowAccelChar() const { return showAccelChar_; }
+  void SetShowAccelChar(bool value);
 
  private:
   TWinControl* focusControl_ = nullptr;
+  bool showAccelChar_ = true;
   TAlignment alignment_ = taLeftJustify;
   bool transparent_ = false;
   bool wordWrap_ = false;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "gui/Forms.h"
 
@@ -52,6 +53,9 @@ void CloseBox(TForm& form);
 // the modal loop that ShowModal is about to start. An exception it throws
 // goes to the application's error display.
 void Post(std::function<void()> action);
+// The backend's own decoder, whatever decoder the application has been
+// given (TApplication::SetImageDecoder): for a decoder that fails only some.
+TBitmap DecodeWithBackend(std::string_view bytes);
 // Runs pending events (layout, paint, posted actions).
 void ProcessEvents();
 // The control that has the focus in the form, or null.

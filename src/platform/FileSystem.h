@@ -14,6 +14,9 @@ namespace platform {
 struct DirEntry {
   std::string name;  // as stored, letter case kept
   bool isDirectory = false;
+  // Left out of the lists a user is shown: on Windows the hidden or system
+  // attribute, on POSIX a name that starts with a full stop.
+  bool hidden = false;
 };
 
 class FileSystem {
@@ -43,7 +46,10 @@ class FileSystem {
   virtual WinError SetCurrentFolder(const std::string& path) = 0;
   // GetFullPathNameA: the absolute Windows form of a path text.
   virtual std::string FullPath(const std::string& path) const = 0;
-  // The entries of a folder (without "." and ".."), for the folder dialog.
+  // The entries of a folder (without "." and ".."), for the folder dialog,
+  // in the order the system's own lists show names: on Windows the user's
+  // locale without regard to case (CompareStringA), on POSIX the folded
+  // names byte by byte.
   virtual WinError ListDirectory(const std::string& path, std::vector<DirEntry>& out) const = 0;
   // The roots of the drives the machine has, such as "c:\".
   virtual std::vector<std::string> LogicalDrives() const = 0;

@@ -2,6 +2,7 @@
 // inside this executable, then the wizard from start-up to the end of its
 // message loop.
 #include <cstdio>
+#include <exception>
 #include <future>
 #include <optional>
 
@@ -27,5 +28,13 @@ int main(int, char** argv) {
     application->ShowException(error.what());
     return 1;
   }
-  return wizard::RunSetup(*application, *host);
+  // The last guard: whatever escapes start-up or the loop's end goes to the
+  // default error display, and the program ends with a code that says so
+  // rather than in std::terminate.
+  try {
+    return wizard::RunSetup(*application, *host);
+  } catch (...) {
+    application->HandleException(std::current_exception());
+    return 1;
+  }
 }

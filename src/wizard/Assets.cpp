@@ -3,8 +3,10 @@
 // TOVRA_ASSETS_DIR is the assets folder as a string literal (from CMake).
 #include "wizard/Assets.h"
 
-#ifndef TOVRA_ASSETS_DIR
-#error "TOVRA_ASSETS_DIR must name the assets folder"
+// TOVRA_POLISH_LICENCE is the Polish licence's file: the one of assets/,
+// or on Windows its copy in code page 1250 that the build makes.
+#if !defined(TOVRA_ASSETS_DIR) || !defined(TOVRA_POLISH_LICENCE)
+#error "TOVRA_ASSETS_DIR and TOVRA_POLISH_LICENCE must name the assets"
 #endif
 
 // Each block: begin and end labels. On ELF they are hidden, so that the
@@ -24,7 +26,8 @@
 #define TOVRA_ASSET_SECTION_END ".previous\n"
 #endif
 
-#define TOVRA_ASSET(sym, file)                                          \
+#define TOVRA_ASSET(sym, file) TOVRA_ASSET_AT(sym, TOVRA_ASSETS_DIR "/" file)
+#define TOVRA_ASSET_AT(sym, path)                                       \
   asm(TOVRA_ASSET_SECTION                                             \
       ".balign 16\n"                                                  \
       ".globl " TOVRA_LABEL("tovra_asset_" #sym "_begin") "\n"        \
@@ -32,7 +35,7 @@
       ".globl " TOVRA_LABEL("tovra_asset_" #sym "_end") "\n"          \
       TOVRA_ASSET_HIDDEN(TOVRA_LABEL("tovra_asset_" #sym "_end"))     \
       TOVRA_LABEL("tovra_asset_" #sym "_begin") ":\n"                 \
-      ".incbin \"" TOVRA_ASSETS_DIR "/" file "\"\n"                   \
+      ".incbin \"" path "\"\n"                                      \
       TOVRA_LABEL("tovra_asset_" #sym "_end") ":\n"                   \
       TOVRA_ASSET_SECTION_END); \
   extern "C" const char tovra_asset_##sym##_begin[];                    \
@@ -46,7 +49,7 @@ TOVRA_ASSET(stock_ok, "stock-ok.png")
 TOVRA_ASSET(stock_cancel, "stock-cancel.png")
 TOVRA_ASSET(stock_no, "stock-no.png")
 TOVRA_ASSET(licence_en, "licence-en.txt")
-TOVRA_ASSET(licence_pl, "licence-pl.txt")
+TOVRA_ASSET_AT(licence_pl, TOVRA_POLISH_LICENCE)
 
 namespace wizard::assets {
 

@@ -14,6 +14,6 @@ std::string_view StockOk();         // PNG, 18 x 18: green tick
 std::string_view StockCancel();     // PNG, 18 x 18: red cross
 std::string_view StockNo();         // PNG, 18 x 18: red circle with a bar
 std::string_view LicenceEnglish();  // UTF-8 text, LF line ends
-std::string_view LicencePolish();   // UTF-8 text, LF line ends
+std::string_view LicencePolish();   // the ANSI code page's text (1250 on Windows), LF line ends
 
 }  // namespace wizard::assets

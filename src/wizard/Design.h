@@ -28,7 +28,14 @@ inline gui::TFont CourierNew(int pixels) {
   return font;
 }
 
-inline gui::TBitmap Picture(std::string_view bytes) { return gui::TBitmap::FromBytes(bytes); }
+// A picture that cannot be decoded (a damaged one, or a system without the
+// imaging component) goes to the default error display, and the control
+// goes without it: the window is made all the same and start-up goes on.
+inline gui::TBitmap Picture(std::string_view bytes) {
+  gui::TBitmap picture;
+  gui::Application().Guard([&] { picture = gui::TBitmap::FromBytes(bytes); });
+  return picture;
+}
 
 // Places a control as the designer left it.
 inline void Place(gui::TControl& control, int left, int top, int width, int height) {

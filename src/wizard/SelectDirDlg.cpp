@@ -1,9 +1,9 @@
 // The "Select Directory" dialog: the lists follow the process's current
 // folder, which every move changes, and the name field follows the lists.
-// Files are reached through the host's file system only.
+// Files are reached through the host's file system only, which also gives
+// the order of the names and says which the user is not shown.
 #include "wizard/SelectDirDlg.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 
@@ -55,16 +55,6 @@ std::string Below(const std::string& folder, const std::string& name) {
 // Indented as the tree it stands for: two blanks per level.
 std::string Indented(std::size_t depth, const std::string& name) {
   return std::string(2 * depth, ' ') + name;
-}
-
-// A label without a focus control still reads "&" as an access mark.
-std::string LiteralCaption(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&') out += '&';
-    out += c;
-  }
-  return out;
 }
 
 bool SameDrive(const std::string& a, const std::string& b) {
@@ -125,6 +115,7 @@ void TSelectDirDlg::CreateLists() {
   DirsLabel = MakeLabel(this, "DirsLabel", "&Directories:", DirList);
   Place(*DirsLabel, 216, 52, 200, 13);
   DirLabel = MakeLabel(this, "DirLabel", "", nullptr);
+  DirLabel->SetShowAccelChar(false);  // a path: "C:\R&D" shows its "&"
   Place(*DirLabel, 216, 68, 200, 13);
 }
 
@@ -175,7 +166,7 @@ void TSelectDirDlg::ShowCurrentDirectory() {
   shown_ = host_.files->CurrentFolder();
   DirEdit->SetText(shown_);
   DirEdit->SelectAll();
-  DirLabel->SetCaption(LiteralCaption(shown_));
+  DirLabel->SetCaption(shown_);
   FillDirList();
   FillFileList();
   SelectDrive();
@@ -191,14 +182,10 @@ void TSelectDirDlg::FillDirList() {
   }
   std::vector<platform::DirEntry> entries;
   host_.files->ListDirectory(shown_, entries);
-  std::vector<std::string> subfolders;
   for (const auto& entry : entries) {
-    if (entry.isDirectory) subfolders.push_back(entry.name);
-  }
-  std::sort(subfolders.begin(), subfolders.end(), platform::LessIgnoreCase);
-  for (const auto& name : subfolders) {
-    items.push_back(Indented(levels.size(), name));
-    dirPaths_.push_back(Below(shown_, name));
+    if (!entry.isDirectory || entry.hidden) continue;
+    items.push_back(Indented(levels.size(), entry.name));
+    dirPaths_.push_back(Below(shown_, entry.name));
   }
   DirList->Items().Assign(std::move(items));
   DirList->SetItemIndex(static_cast<int>(levels.size()) - 1);
@@ -209,9 +196,8 @@ void TSelectDirDlg::FillFileList() {
   host_.files->ListDirectory(shown_, entries);
   std::vector<std::string> files;
   for (const auto& entry : entries) {
-    if (!entry.isDirectory) files.push_back(entry.name);
+    if (!entry.isDirectory && !entry.hidden) files.push_back(entry.name);
   }
-  std::sort(files.begin(), files.end(), platform::LessIgnoreCase);
   FileList->Items().Assign(std::move(files));
 }
 

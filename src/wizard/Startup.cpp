@@ -29,10 +29,14 @@ int RunSetup(gui::TApplication& application, const platform::Host& host) {
   const platform::HRESULT com = host.shell->CoInitialize();
   RegisterStockGlyphs();
   CreateWizardForms(application, host);
-  application.Run();
+  // Without its main window (its creation failed, and the error display
+  // said why) the program has nothing to show: it ends, with an exit code
+  // that says so.
+  const bool haveMainWindow = Form2 != nullptr && application.MainForm() == Form2;
+  if (haveMainWindow) application.Run();
   application.DestroyForms();
   if (com >= 0) host.shell->CoUninitialize();  // SUCCEEDED: S_OK or S_FALSE
-  return 0;
+  return haveMainWindow ? 0 : 1;
 }
 
 }  // namespace wizard

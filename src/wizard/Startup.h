@@ -16,7 +16,8 @@ void CreateWizardForms(gui::TApplication& application, const platform::Host& hos
 
 // The program from its application object to its end: the title from the
 // program's file name, COM for this thread, the windows, the message loop,
-// the windows destroyed and COM released. Returns the exit code, 0.
+// the windows destroyed and COM released. Returns the exit code: 0, or 1
+// when the main window could not be made.
 int RunSetup(gui::TApplication& application, const platform::Host& host);
 
 }  // namespace wizard

@@ -28,7 +28,6 @@ using design::Place;
 using design::SansSerif;
 
 TForm2::TForm2(const platform::Host& host) : host_(host) {
-  Form2 = this;
   SetName("Form2");
   SetBorderStyle(bsSingle);
   SetBorderIcons(biSystemMenu);
@@ -43,6 +42,7 @@ TForm2::TForm2(const platform::Host& host) : host_(host) {
   CreateBanner();
   WireEvents();
   SetActiveControl(BtnDalej);
+  Form2 = this;  // last: a constructor that throws leaves no reference behind
 }
 
 TForm2::~TForm2() {
@@ -143,7 +143,7 @@ void TForm2::CreateBanner() {
   Image2->SetName("Image2");
   Place(*Image2, 1, 0, 214, 316);
   Image2->SetAlign(alLeft);
-  Image2->LoadPictureFromBytes(assets::Banner());
+  Image2->SetPicture(design::Picture(assets::Banner()));
 }
 
 void TForm2::WireEvents() {

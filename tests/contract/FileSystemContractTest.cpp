@@ -218,6 +218,18 @@ TEST_F(FileSystemContract, ExistenceTests) {
   }
 }
 
+// What the user is not shown (Windows: the hidden attribute; POSIX: a
+// name after a full stop) is listed, marked, for the dialog to leave out.
+TEST_F(FileSystemContract, ListDirectoryMarksHiddenEntries) {
+  ASSERT_EQ(files().CreateFolder("c:\\w\\Shown"), kErrorSuccess);
+  const std::string hidden = machine().MakeHiddenFolder("c:\\w", "Kept");
+  std::vector<DirEntry> entries;
+  ASSERT_EQ(files().ListDirectory("c:\\w", entries), kErrorSuccess);
+  std::vector<std::pair<std::string, bool>> seen;
+  for (const auto& e : entries) seen.emplace_back(e.name, e.hidden);
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{hidden, true}, {"Shown", false}}));
+}
+
 TEST_F(FileSystemContract, ListDirectoryShowsStoredNamesInOrder) {
   ASSERT_EQ(files().CreateFolder("c:\\w\\Beta"), kErrorSuccess);
   ASSERT_EQ(Write("c:\\w\\alpha.txt", "a"), kErrorSuccess);

@@ -3,7 +3,10 @@
 keyboard alone, in a Wine prefix made afresh inside the given work folder,
 and checks what lands on the prefix's disk, in its registry (wine reg query)
 and in the shortcuts (lnkinfo). The keys are the Linux test's; only the
-machine differs.
+machine differs. The success case runs the program as SETUP.V2.EXE and
+first goes through "Browse...": the task bar's title, the folder list's
+order and hidden folders, and the confirmation box's keys, as Windows
+shows them.
 
     install_by_keyboard_wine.py --setup Setup.exe --arch x64|x86 --payload DIR
         --list FILE.LST --case success|readonly --work DIR [--screenshots DIR]
@@ -12,6 +15,7 @@ Exit status 77 (skipped) when this machine cannot run the program's code.
 """
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -122,6 +126,36 @@ def shoot(env, window, shots, name, size):
              str(top + want_h), os.path.join(shots, name)], env)
 
 
+def main_window(env, caption):
+    """The main window: the visible window captioned `caption` that has a
+    size (the application window, titled "Setup" too when the program is
+    Setup.exe, is one pixel)."""
+    deadline = time.time() + e2e.WAIT
+    while time.time() < deadline:
+        out = e2e.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(caption)}$"],
+                      env, check=False, timeout=10)
+        for window in out.split():
+            if window_rect(env, window)[2] > 100:
+                return window
+        time.sleep(0.2)
+    raise Failure(f"no main window captioned {caption!r} appeared")
+
+
+def net_wm_state(env, window):
+    return e2e.run(["xprop", "-id", window, "_NET_WM_STATE"], env, check=False)
+
+
+def check_task_bar(env, main):
+    """The task bar's entry is the application window's, titled with the
+    application title; the main window, owned by it, has none of its own."""
+    if "_NET_WM_STATE_SKIP_TASKBAR" not in net_wm_state(env, main):
+        raise Failure("the main window has a task-bar entry of its own")
+    out = e2e.run(["xdotool", "search", "--onlyvisible", "--name", "^Setup$"], env, check=False)
+    entries = [w for w in out.split() if "_NET_WM_STATE_SKIP_TASKBAR" not in net_wm_state(env, w)]
+    if not entries:
+        raise Failure("no task-bar entry titled 'Setup'")
+
+
 def start(env, loader, setup):
     return subprocess.Popen([loader, setup], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -132,6 +166,93 @@ def finish(program):
         raise Failure(f"the wizard ended with {status}")
 
 
+def name_field(env, dialog):
+    """The directory dialog's name field, copied as a user would. The
+    clipboard is emptied first and read until the copy has reached the X
+    server: Wine hands a later copy over with a delay, and an earlier
+    copy's text would read as this one's."""
+    clip = ["xclip", "-selection", "clipboard"]
+    subprocess.run(clip + ["-i", "/dev/null"], env=env, timeout=10)
+    e2e.keys(env, dialog, "alt+n", "ctrl+a", "ctrl+c")
+    deadline = time.time() + 5
+    text = ""
+    while not text and time.time() < deadline:
+        time.sleep(0.2)
+        text = e2e.run(clip + ["-o"], env, check=False, timeout=10).strip()
+    return text
+
+
+# c:\Data as the folder list must show it: in the order of the user's
+# locale ("Ügyfelek" among the U's, not before "Adat"), without the folder
+# with the hidden attribute (between "Adat" and "Ügyfelek") and the one
+# with the system attribute (after "Zeta").
+SHOWN_FOLDERS = ["Adat", "Ügyfelek", "Zeta"]
+HIDDEN_FOLDERS = {"Rejtett": "+h", "Zrendszer": "+s"}
+
+
+def make_folders(env):
+    data = unix_path(env, "c:\\Data")
+    for name in SHOWN_FOLDERS + list(HIDDEN_FOLDERS):
+        os.makedirs(os.path.join(data, name))
+    for name, flag in HIDDEN_FOLDERS.items():
+        e2e.run([WINE64, "cmd", "/c", "attrib", flag, "c:\\Data\\" + name], env)
+    wine_server_wait(env)
+
+
+def expect_field(env, dialog, want):
+    got = name_field(env, dialog)
+    if got.lower() != want.lower():
+        raise Failure(f"the name field reads {got!r}, want {want!r}")
+
+
+def choose_folder(env, main, typed):
+    """"Browse...", a folder typed into the name field, OK, and "&Yes" in
+    the confirmation box, by its access key: the box's words are the
+    program's own whatever the system's language."""
+    e2e.keys(env, main, "Return")
+    dialog = e2e.find_window(env, "Select Directory")
+    e2e.keys(env, dialog, "alt+n", "ctrl+a")
+    e2e.run(["xdotool", "type", "--delay", "50", typed], env)
+    e2e.keys(env, dialog, "Return")
+    confirm = e2e.find_window(env, "Confirm")
+    e2e.keys(env, confirm, "y")
+    e2e.wait_gone(env, dialog)
+
+
+def browse(env, main):
+    """The folder list's order and hidden folders, and the confirmation box's
+    Esc, then the installation's folder chosen again through the dialog.
+    Leaves the focus on "Next"."""
+    e2e.keys(env, main, "Tab", "Tab", "Return")  # "Browse..."; the dialog opens on c:\\
+    dialog = e2e.find_window(env, "Select Directory")
+    e2e.keys(env, dialog, "alt+d", "Home", "Down", "Return")  # Data, the first below c:\\
+    expect_field(env, dialog, "C:\\Data")
+    e2e.keys(env, dialog, "alt+d", "Down", "Down", "Return")  # the second below Data
+    expect_field(env, dialog, "C:\\Data\\" + SHOWN_FOLDERS[1])
+    e2e.keys(env, dialog, "alt+d", "Up", "Return", "End", "Return")  # back up, then the last
+    expect_field(env, dialog, "C:\\Data\\" + SHOWN_FOLDERS[-1])
+    # A folder that does not exist: Esc in the confirmation box goes back
+    # to the dialog and makes nothing; OK asks again, the field as typed,
+    # and "&Yes" makes the folder the field names.
+    new = "c:\\Data\\Uj"
+    e2e.keys(env, dialog, "alt+n", "ctrl+a")
+    e2e.run(["xdotool", "type", "--delay", "50", new], env)
+    e2e.keys(env, dialog, "Return")
+    confirm = e2e.find_window(env, "Confirm")
+    e2e.keys(env, confirm, "Escape")
+    e2e.wait_gone(env, confirm)
+    if os.path.exists(unix_path(env, new)):
+        raise Failure("answering the confirmation with Esc made the folder")
+    e2e.keys(env, dialog, "Return")
+    confirm = e2e.find_window(env, "Confirm")
+    e2e.keys(env, confirm, "y")
+    e2e.wait_gone(env, dialog)
+    if not os.path.isdir(unix_path(env, new)):
+        raise Failure("\"&Yes\" in the confirmation box did not make the folder")
+    choose_folder(env, main, TARGET)  # "Browse..." keeps the focus
+    e2e.keys(env, main, "shift+Tab", "shift+Tab")
+
+
 def accept_licence(env, shots):
     licence = e2e.find_window(env, "Licence agreement")
     shoot(env, licence, shots, "licence-dialog.png", (476, 468))
@@ -140,10 +261,17 @@ def accept_licence(env, shots):
 
 
 def case_success(env, loader, setup, payload, shots):
-    program = start(env, loader, setup)
+    make_folders(env)
+    # Run as SETUP.V2.EXE: the main window is captioned with the name less
+    # its last extension, the task bar with the title cut at the first stop.
+    renamed = os.path.join(os.path.dirname(env["WINEPREFIX"]), "SETUP.V2.EXE")
+    shutil.copy(setup, renamed)
+    program = start(env, loader, renamed)
     try:
-        main = e2e.find_window(env, "Setup")
+        main = main_window(env, "SETUP.V2")
+        check_task_bar(env, main)
         shoot(env, main, shots, "main-window.png", (555, 316))
+        browse(env, main)
         e2e.keys(env, main, "Return")           # "Next" holds the focus
         accept_licence(env, shots)
         shortcuts = e2e.find_window(env, "Shorcut", timeout=120)
@@ -195,7 +323,7 @@ def case_readonly(env, loader, setup, payload, shots):
 def run_readonly(env, loader, setup, blocked):
     program = start(env, loader, setup)
     try:
-        main = e2e.find_window(env, "Setup")
+        main = main_window(env, "Setup")
         e2e.keys(env, main, "Return")
         accept_licence(env, None)
         time.sleep(2)

@@ -29,6 +29,9 @@
 //   case they are stored with, so that listing a folder shows stored names.
 // - MakeReadOnly(windowsPath): the file's read-only attribute, the one that
 //   makes Windows refuse to write or delete it but lets it be renamed.
+// - MakeHiddenFolder(parent, name): a folder in `parent` that the port
+//   lists as hidden (win32: the hidden attribute; POSIX: the name with a
+//   full stop before it); returns the name it is stored under.
 // - MakeRegistryReadOnly(): from now on every change to the current user's
 //   hive is refused with ERROR_ACCESS_DENIED, also through keys opened
 //   before; reads go on working.
@@ -109,6 +112,7 @@ class TestMachine {
 
   std::filesystem::path HostPath(const std::string& windowsPath) const;
   void MakeReadOnly(const std::string& windowsPath) const;
+  std::string MakeHiddenFolder(const std::string& parent, const std::string& name) const;
   void MakeRegistryReadOnly() const;
   std::unique_ptr<platform::Registry> MakeEmptyRegistry() const;
   int RunWithWritesCutShort(platform::Host& host, std::size_t bytes,

@@ -16,6 +16,7 @@
 
 #include "ModalScript.h"
 #include "WizardFixture.h"
+#include "platform/AnsiText.h"
 #include "support/ScriptedSystem.h"
 #include "wizard/SelectDirDlg.h"
 #include "wizard/Unit2.h"
@@ -229,6 +230,44 @@ TEST_F(SelectDirTest, ListsShowTheLevelsThenTheSubfoldersAndTheFilesInGreyThatDo
     EXPECT_EQ(d.DirEdit->Text(), "c:\\Data\\Tovra");
     Cancel(d);
   }});
+}
+
+// The folder list is the system's: its order for the user's locale, as the
+// port's listing gives it (Windows: "Ügyfelek" among the U's; POSIX: the
+// folded UTF-8 bytes, ASCII first), and no hidden folder. The names use
+// letters that code pages 1250 and 1252 both have.
+TEST_F(SelectDirTest, FoldersFollowTheSystemsOrderAndHiddenOnesAreLeftOut) {
+  const std::string uFolder = platform::WideToAnsi(u"\u00DCgyfelek");
+  const std::string oFolder = platform::WideToAnsi(u"\u00D3lom");
+  const std::string eFolder = platform::WideToAnsi(u"b\u00E9ta");
+  // Made through the port, so that the names are the ANSI code page's.
+  ASSERT_EQ(host_.files->CreateFolder("c:\\Data"), platform::kErrorSuccess);
+  for (const std::string& name :
+       {std::string("Zeta"), uFolder, oFolder, eFolder, std::string("Adat")})
+    ASSERT_EQ(host_.files->CreateFolder("c:\\Data\\" + name), platform::kErrorSuccess) << name;
+  const std::string hidden = machine().MakeHiddenFolder("c:\\Data", "Rejtett");
+  ASSERT_EQ(host_.files->CreateFolder("c:\\R&D"), platform::kErrorSuccess);
+  StartUp();
+  Form2->Edit1->SetText("c:\\Data");
+#ifdef _WIN32
+  const std::vector<std::string> order{"Adat", eFolder, oFolder, uFolder, "Zeta"};
+#else
+  const std::vector<std::string> order{"Adat", eFolder, "Zeta", oFolder, uFolder};
+#endif
+  std::vector<std::string> listed;
+  std::string pathLabel;
+  Browse({[&](TSelectDirDlg& d) {
+    // After "c:\" and "  Data", the subfolders, indented by four.
+    for (int i = 2; i < d.DirList->Items().Count(); ++i)
+      listed.push_back(d.DirList->Items()[i].substr(4));
+    d.SetDirectory("c:\\R&D");
+    pathLabel = d.DirLabel->Caption();
+    EXPECT_EQ(pathLabel, d.ShownDirectory());
+    EXPECT_FALSE(d.DirLabel->ShowAccelChar()) << "a path shows its \"&\" as it is";
+    Cancel(d);
+  }});
+  EXPECT_EQ(listed, order) << "hidden: " << hidden;
+  EXPECT_EQ(pathLabel.substr(1), ":\\R&D") << "one \"&\", as the path has it";
 }
 
 struct MoveCase {

@@ -432,9 +432,15 @@ class LabelPeer : public ClickablePeer {
   QLabel* Label() const { return static_cast<QLabel*>(Widget()); }
   TLabel& Owner() const { return static_cast<TLabel&>(Control()); }
 
+  // QLabel underlines access keys only with a buddy; without one the
+  // marks are taken out here, as the system's label shows them.
   void SyncText() override {
-    TWinControl* buddy = Owner().FocusControl();
-    Label()->setText(buddy ? ToQ(Owner().Caption()) : WithoutAccessMarks(Owner().Caption()));
+    const std::string& caption = Owner().Caption();
+    if (!Owner().ShowAccelChar()) {
+      Label()->setText(ToQ(caption));
+      return;
+    }
+    Label()->setText(Owner().FocusControl() ? ToQ(caption) : WithoutAccessMarks(caption));
   }
 
   void SyncState() override {

@@ -164,6 +164,10 @@ void Post(std::function<void()> action) {
 
 void ProcessEvents() { Application().ProcessMessages(); }
 
+TBitmap DecodeWithBackend(std::string_view bytes) {
+  return Application().Peer().DecodeImage(bytes);
+}
+
 TWinControl* FocusedControl(TForm& form) {
   QWidget* focus = WidgetOf(form)->focusWidget();
   qt::QtPeer* peer = focus ? qt::PeerOf(focus) : nullptr;

@@ -1,6 +1,6 @@
 // The application peer: the message loop, where keys go through the
 // system's dialog manager (IsDialogMessage) on the window they belong to,
-// and message boxes on MessageBoxA.
+// and message boxes on the system's (Win32MessageBox.cpp).
 //
 // The program declares no DPI awareness, on purpose: on a screen above 96
 // dpi the system scales its windows as a whole, so every position and
@@ -39,79 +39,6 @@ void DispatchOne(MSG& msg) {
   }
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
-}
-
-UINT ButtonsOf(TMsgDlgButtons buttons) {
-  if (buttons == (mbYes | mbNo | mbCancel)) return MB_YESNOCANCEL;
-  if (buttons == (mbYes | mbNo)) return MB_YESNO;
-  if (buttons == (mbOK | mbCancel)) return MB_OKCANCEL;
-  if (buttons == (mbAbort | mbRetry | mbIgnore)) return MB_ABORTRETRYIGNORE;
-  if (buttons == (mbRetry | mbCancel)) return MB_RETRYCANCEL;
-  return MB_OK;
-}
-
-UINT IconOf(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::Stop: return MB_ICONSTOP;
-    case MessageIcon::Warning: return MB_ICONWARNING;
-    case MessageIcon::Information: return MB_ICONINFORMATION;
-    case MessageIcon::Question: return MB_ICONQUESTION;
-    case MessageIcon::None: break;
-  }
-  return 0;
-}
-
-// The place of the default button among the box's buttons, in the order
-// MessageBox shows them.
-UINT DefaultOf(const MessageBoxRequest& request) {
-  int place = 0;
-  for (TMsgDlgButtons b : {mbAbort, mbRetry, mbIgnore, mbYes, mbOK, mbNo, mbCancel}) {
-    if (!(request.buttons & b)) continue;
-    if (b == request.defaultButton) break;
-    ++place;
-  }
-  return place == 1 ? MB_DEFBUTTON2 : place == 2 ? MB_DEFBUTTON3 : MB_DEFBUTTON1;
-}
-
-TModalResult ResultOf(int id) {
-  switch (id) {
-    case IDOK: return mrOk;
-    case IDCANCEL: return mrCancel;
-    case IDABORT: return mrAbort;
-    case IDRETRY: return mrRetry;
-    case IDIGNORE: return mrIgnore;
-    case IDYES: return mrYes;
-    case IDNO: return mrNo;
-    default: return mrNone;
-  }
-}
-
-int IdOf(TMsgDlgButtons button) {
-  switch (button) {
-    case mbYes: return IDYES;
-    case mbNo: return IDNO;
-    case mbOK: return IDOK;
-    case mbCancel: return IDCANCEL;
-    case mbAbort: return IDABORT;
-    case mbRetry: return IDRETRY;
-    case mbIgnore: return IDIGNORE;
-    default: return IDCANCEL;
-  }
-}
-
-// MessageBox gives Esc to its Cancel button only; a box without one (Yes
-// and No) answers Esc with its escape button, as the VCL's boxes do.
-int g_escapeId = 0;
-HHOOK g_escapeHook = nullptr;
-
-LRESULT CALLBACK EscapeHook(int code, WPARAM wp, LPARAM lp) {
-  auto* msg = reinterpret_cast<MSG*>(lp);
-  if (code == MSGF_DIALOGBOX && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE &&
-      g_escapeId) {
-    PostMessageA(GetAncestor(msg->hwnd, GA_ROOT), WM_COMMAND, static_cast<WPARAM>(g_escapeId), 0);
-    return 1;
-  }
-  return CallNextHookEx(g_escapeHook, code, wp, lp);
 }
 
 HWND OwnerWindow() {
@@ -165,6 +92,7 @@ class Win32ApplicationPeer : public ApplicationPeer {
  public:
   Win32ApplicationPeer() {
     RegisterWindowClasses();
+    ApplicationWindow();
     g_poster = &poster_;
   }
   ~Win32ApplicationPeer() override { g_poster = nullptr; }
@@ -196,18 +124,10 @@ class Win32ApplicationPeer : public ApplicationPeer {
   }
 
   TModalResult ShowMessageBox(const MessageBoxRequest& request) override {
-    const UINT flags =
-        ButtonsOf(request.buttons) | IconOf(request.icon) | DefaultOf(request) | MB_APPLMODAL;
-    const bool hasCancel = (flags & 0xF) == MB_OKCANCEL || (flags & 0xF) == MB_YESNOCANCEL ||
-                           (flags & 0xF) == MB_RETRYCANCEL;
-    g_escapeId = hasCancel ? 0 : IdOf(request.escapeButton);
-    g_escapeHook = SetWindowsHookExA(WH_MSGFILTER, EscapeHook, nullptr, GetCurrentThreadId());
-    const int id = MessageBoxA(OwnerWindow(), request.text.c_str(), request.title.c_str(), flags);
-    if (g_escapeHook) UnhookWindowsHookEx(g_escapeHook);
-    g_escapeHook = nullptr;
-    g_escapeId = 0;
-    return ResultOf(id);
+    return ShowSystemMessageBox(request, OwnerWindow());
   }
+
+  void SetTitle(const std::string& title) override { SetApplicationTitle(title); }
 
   TBitmap DecodeImage(std::string_view bytes) override { return DecodePicture(bytes); }
 

@@ -272,8 +272,7 @@ class LabelPeer : public Win32Peer {
     SetStyleBits(SS_CENTER | SS_RIGHT, false);
     if (a == taCenter) SetStyleBits(SS_CENTER, true);
     if (a == taRightJustify) SetStyleBits(SS_RIGHT, true);
-    // A caption without a control to focus shows its "&" as they are.
-    SetStyleBits(SS_NOPREFIX, Label().FocusControl() == nullptr);
+    SetStyleBits(SS_NOPREFIX, !Label().ShowAccelChar());
     InvalidateRect(Handle(), nullptr, TRUE);
   }
 

@@ -58,7 +58,7 @@ class FormPeer : public Win32Peer {
     const FrameStyle frame = FrameOf(form);
     HWND hwnd =
         CreateWindowExA(frame.exStyle, kFormClass, "", frame.style, CW_USEDEFAULT, CW_USEDEFAULT,
-                        320, 240, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+                        320, 240, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
     Adopt(hwnd, false);
   }
 
@@ -133,6 +133,7 @@ class FormPeer : public Win32Peer {
       return;
     }
     ArrangeTabOrder(Form());
+    ShowApplicationWindow();
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
   }
@@ -156,7 +157,9 @@ class FormPeer : public Win32Peer {
   }
 
   // A modal form is owned by the window that was active, so that it stays
-  // above it, and every other window of the program takes no input.
+  // above it, and every other window of the program takes no input; the
+  // application window stays enabled, so that its task-bar entry still
+  // brings the dialog up.
   void SetModal(bool modal) override {
     if (!modal) {
       EnableOthers();
@@ -164,10 +167,12 @@ class FormPeer : public Win32Peer {
     }
     HWND active = GetActiveWindow();
     owner_ = (active && active != Handle()) ? active : nullptr;
-    SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
+    SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT,
+                      reinterpret_cast<LONG_PTR>(owner_ ? owner_ : ApplicationWindow()));
     disabled_.clear();
     EnumThreadWindows(GetCurrentThreadId(), CollectEnabled, reinterpret_cast<LPARAM>(&disabled_));
-    disabled_.erase(std::remove(disabled_.begin(), disabled_.end(), Handle()), disabled_.end());
+    for (HWND keep : {Handle(), ApplicationWindow()})
+      disabled_.erase(std::remove(disabled_.begin(), disabled_.end(), keep), disabled_.end());
     for (HWND hwnd : disabled_) EnableWindow(hwnd, FALSE);
   }
 

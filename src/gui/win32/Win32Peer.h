@@ -89,6 +89,12 @@ Win32Peer* PeerOf(HWND hwnd);
 // The window of a control's parent (null for a form).
 HWND ParentHandle(const TControl& control);
 
+// The application window (Win32ApplicationWindow.cpp): the owner of every
+// form, shown with the first form shown, titled with the application title.
+HWND ApplicationWindow();
+void SetApplicationTitle(const std::string& title);
+void ShowApplicationWindow();
+
 // Window classes of the backend, registered once.
 inline constexpr const char* kFormClass = "TForm";
 inline constexpr const char* kContainerClass = "TTovraContainer";
@@ -117,6 +123,9 @@ bool PumpOneMessage();
 void DispatchForTest(MSG& msg);
 // Runs `action` from the message loop, under the error display.
 void PostToLoop(std::function<void()> action);
+// MessageBoxA with the program's own button texts; Esc and the close box
+// answer with the request's escape button.
+TModalResult ShowSystemMessageBox(const MessageBoxRequest& request, HWND owner);
 // JPEG, PNG or BMP through the system's imaging component (WIC). Throws
 // base::Exception when the bytes are no picture it knows.
 TBitmap DecodePicture(std::string_view bytes);

@@ -158,6 +158,10 @@ void Post(std::function<void()> action) { win32::PostToLoop(std::move(action)); 
 
 void ProcessEvents() { Application().ProcessMessages(); }
 
+TBitmap DecodeWithBackend(std::string_view bytes) {
+  return Application().Peer().DecodeImage(bytes);
+}
+
 TWinControl* FocusedControl(TForm& form) {
   HWND focus = GetFocus();
   if (!focus || GetAncestor(focus, GA_ROOT) != HandleOf(form)) return nullptr;

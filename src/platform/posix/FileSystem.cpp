@@ -401,7 +401,8 @@ WinError PosixFileSystem::ListDirectory(const std::string& path, std::vector<Dir
     if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
       isDirectory = IsDirectoryAt(JoinHost(folder, name));
     }
-    out.push_back(DirEntry{std::move(name), isDirectory});
+    const bool hidden = name.front() == '.';  // what ls and file managers leave out
+    out.push_back(DirEntry{std::move(name), isDirectory, hidden});
   }
   std::sort(out.begin(), out.end(), ListedBefore);
   return kErrorSuccess;

@@ -52,9 +52,18 @@ WinError WriteAll(HANDLE file, const void* data, std::size_t size) {
   return kErrorSuccess;
 }
 
+// As Explorer and the system's file dialogs order names for this user:
+// "Ügyfelek" with the U's, not after every ASCII name. Names the locale
+// calls equal keep a fixed order by their bytes.
 bool ListedBefore(const DirEntry& a, const DirEntry& b) {
-  const std::string ka = FoldCase(a.name), kb = FoldCase(b.name);
-  return ka != kb ? ka < kb : a.name < b.name;
+  const int order = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.name.data(),
+                                   static_cast<int>(a.name.size()), b.name.data(),
+                                   static_cast<int>(b.name.size()));
+  return order != CSTR_EQUAL ? order == CSTR_LESS_THAN : a.name < b.name;
+}
+
+bool IsHidden(DWORD attributes) {
+  return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
 }
 
 }  // namespace
@@ -120,7 +129,8 @@ WinError Win32FileSystem::ListDirectory(const std::string& path, std::vector<Dir
   do {
     const std::string name = found.cFileName;
     if (name == "." || name == "..") continue;
-    out.push_back(DirEntry{name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    out.push_back(DirEntry{name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                           IsHidden(found.dwFileAttributes)});
   } while (FindNextFileA(find.Get(), &found));
   if (const DWORD error = GetLastError(); error != ERROR_NO_MORE_FILES) return error;
   std::sort(out.begin(), out.end(), ListedBefore);

@@ -4,9 +4,16 @@
 
 #include "platform/EmbeddedResources.h"
 #include "platform/win32/Host.h"
+#include "platform/win32/WindowsSupport.h"
 
 namespace platform {
 
-Host MakeHost() { return win32::MakeHost(MakeEmbeddedResources()); }
+// A drive without a medium (an empty card reader, a floppy drive) answers
+// the folder dialog's questions with an error code, never with the
+// system's "no disk" box in front of the program.
+Host MakeHost() {
+  SetErrorMode(SEM_FAILCRITICALERRORS);
+  return win32::MakeHost(MakeEmbeddedResources());
+}
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // decoder on libjpeg.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QFontInfo>
@@ -236,6 +237,24 @@ TEST(GuiMessageBoxTest, TheToolkitsBoxShowsTheTextOnItsLinesAndAnswersEnterAndEs
   EXPECT_EQ(MessageDlg("Create it?", mtConfirmation, mbYesNo), mrYes);
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0], "Error|Unable to create folder: q:\\x. \nChose another one.");
+}
+
+// The buttons carry the program's words, not the toolkit's translations,
+// and the close box (a close event, as the window system sends it) answers
+// with the escape button, No.
+TEST(GuiMessageBoxTest, TheYesNoBoxHasTheProgramsButtonTextsAndItsCloseBoxAnswersNo) {
+  std::vector<std::string> texts;
+  gui::testing::Post([&texts] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return ADD_FAILURE() << "no box";
+    for (QAbstractButton* button : box->buttons()) texts.push_back(button->text().toStdString());
+    box->close();
+  });
+  EXPECT_EQ(
+      MessageDlg("The specified directory does not exist. Create it?", mtConfirmation, mbYesNo),
+      mrNo);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"&No", "&Yes"}));
 }
 
 // --- pictures ---

@@ -1,6 +1,8 @@
 // What the Win32 backend adds to the layer, seen from outside as a user or
-// another program sees it: the system's message box with its title, lines
-// and keys; modal forms that disable the program's other windows; fonts at
+// another program sees it: the system's message box with its title, lines,
+// keys and the program's own button words; the application window that
+// carries the title for the task bar; modal forms that disable the
+// program's other windows; labels with and without access marks; fonts at
 // their pixel heights; the gauge painted inside its setter; pictures
 // decoded by WIC.
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "base/Exception.h"
 #include "gui/Testing.h"
@@ -79,6 +82,59 @@ TEST(Win32MessageBoxTest, TheErrorDisplayIsCaptionedWithTheApplicationTitle) {
   EXPECT_EQ(seen.text, "Resource file_lst not found.");
 }
 
+std::string TextOf(HWND hwnd) {
+  char buffer[256] = {};
+  if (hwnd) GetWindowTextA(hwnd, buffer, sizeof buffer);
+  return buffer;
+}
+
+RECT RectIn(HWND parent, HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The system's box with the program's words: "&Yes" and "&No" whatever the
+// system's language, the two centred, and a close box (which a system Yes/No
+// box lacks) answering No, as Esc does.
+TEST(Win32MessageBoxTest, YesNoBoxHasTheProgramsButtonTextsAndACloseBoxThatAnswersNo) {
+  struct Seen {
+    std::string yes, no;
+    bool cancelShown = true;
+    bool closeBox = false;
+    bool yesFocused = false;
+    int leftGap = -1, rightGap = -2;
+  } seen;
+  gui::testing::Post([&seen] {
+    HWND box = ActiveBox();
+    if (!box) return ADD_FAILURE() << "no message box is up";
+    HWND yes = GetDlgItem(box, IDYES), no = GetDlgItem(box, IDNO);
+    seen.yes = TextOf(yes);
+    seen.no = TextOf(no);
+    HWND cancel = GetDlgItem(box, IDCANCEL);
+    seen.cancelShown = cancel && IsWindowVisible(cancel);
+    HMENU menu = GetSystemMenu(box, FALSE);
+    const bool sysMenu = (GetWindowLongPtrA(box, GWL_STYLE) & WS_SYSMENU) != 0;
+    seen.closeBox = sysMenu && menu && !(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+    seen.yesFocused = GetFocus() == yes;
+    RECT client;
+    GetClientRect(box, &client);
+    seen.leftGap = RectIn(box, yes).left;
+    seen.rightGap = client.right - RectIn(box, no).right;
+    PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+  });
+  EXPECT_EQ(
+      MessageDlg("The specified directory does not exist. Create it?", mtConfirmation, mbYesNo),
+      mrNo);
+  EXPECT_EQ(seen.yes, "&Yes");
+  EXPECT_EQ(seen.no, "&No");
+  EXPECT_FALSE(seen.cancelShown) << "only Yes and No are shown";
+  EXPECT_TRUE(seen.closeBox);
+  EXPECT_TRUE(seen.yesFocused) << "Yes is the default button";
+  EXPECT_LE(std::abs(seen.leftGap - seen.rightGap), 1) << "Yes and No stand centred";
+}
+
 class Win32FormTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -135,6 +191,52 @@ TEST_F(Win32FormTest, TheGaugePaintsInsideItsSetterOnlyWhenTheWholePercentageCha
   EXPECT_EQ(win32::testing::PaintCount(*gauge), before + 1) << "still 50%";
   gauge->SetProgress(51);
   EXPECT_EQ(win32::testing::PaintCount(*gauge), before + 2);
+}
+
+// The task bar shows visible windows without an owner: the application
+// window, titled with the application title, owns every form, so the entry
+// reads "Setup" while the main window keeps its caption "SETUP.V2".
+TEST_F(Win32FormTest, TheApplicationWindowOwnsTheFormsAndCarriesTheTitleForTheTaskBar) {
+  main->SetCaption("SETUP.V2");
+  main->Show();
+  HWND application = GetWindow(HandleOf(*main), GW_OWNER);
+  ASSERT_NE(application, nullptr) << "the main window has no task-bar entry of its own";
+  EXPECT_EQ(TextOf(application), "Setup");
+  EXPECT_EQ(TextOf(HandleOf(*main)), "SETUP.V2");
+  EXPECT_TRUE(IsWindowVisible(application));
+  EXPECT_EQ(GetWindow(application, GW_OWNER), nullptr);
+  EXPECT_FALSE(GetWindowLongPtrA(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  RECT r;
+  GetWindowRect(application, &r);
+  EXPECT_EQ(r.right - r.left, 0) << "nothing of it is seen but its entry";
+
+  bool enabledInside = false;
+  gui::testing::Post([&] {
+    enabledInside = IsWindowEnabled(application) != FALSE;
+    dialog->SetModalResult(mrOk);
+  });
+  dialog->ShowModal();
+  EXPECT_TRUE(enabledInside) << "the entry still brings the modal dialog up";
+
+  Application().SetTitle("Other");
+  EXPECT_EQ(TextOf(application), "Other");
+  Application().SetTitle("Setup");
+}
+
+// A label's "&" marks an access key unless the label shows its caption as
+// it is (a path: "C:\R&D", drawn with SS_NOPREFIX, so one "&" stays one).
+TEST_F(Win32FormTest, ALabelShowsAccessMarksOrItsCaptionAsItIs) {
+  auto* path = new TLabel(main.get());
+  path->SetShowAccelChar(false);
+  path->SetCaption("C:\\R&D");
+  auto* named = new TLabel(main.get());
+  named->SetCaption("Directory &Name:");
+  main->Show();
+  for (auto [label, prefix] : {std::pair{path, false}, std::pair{named, true}}) {
+    HWND hwnd = HandleOf(*label);
+    EXPECT_EQ(TextOf(hwnd), label->Caption());
+    EXPECT_EQ((GetWindowLongPtrA(hwnd, GWL_STYLE) & SS_NOPREFIX) == 0, prefix) << label->Caption();
+  }
 }
 
 std::string ReadAsset(const char* name) {

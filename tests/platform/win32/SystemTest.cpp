@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/AnsiText.h"
+#include "platform/MakeHost.h"
 #include "platform/win32/System.h"
+#include "platform/win32/WindowsSupport.h"
 
 namespace {
 
@@ -33,6 +35,14 @@ TEST(Win32System, SystemTextsCarryTheirLineEnd) {
   ASSERT_GE(text.size(), 2u);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   EXPECT_EQ(system.SystemErrorText(0xDEADBEEFu), "");
+}
+
+// A drive without a medium answers the program's questions with an error
+// code; the system's "no disk" box never comes up in front of the program.
+TEST(Win32Host, MakingTheProgramsHostTurnsTheNoDiskBoxOff) {
+  SetErrorMode(0);
+  const platform::Host host = platform::MakeHost();
+  EXPECT_NE(SetErrorMode(0) & SEM_FAILCRITICALERRORS, 0u);
 }
 
 TEST(AnsiText, AsciiRoundTripAndEmpty) {

@@ -94,6 +94,12 @@ void TestMachine::MakeReadOnly(const std::string& windowsPath) const {
                   fs::perm_options::remove);
 }
 
+std::string TestMachine::MakeHiddenFolder(const std::string& parent,
+                                          const std::string& name) const {
+  fs::create_directory(HostPath(parent + "\\." + name));
+  return "." + name;
+}
+
 void TestMachine::MakeRegistryReadOnly() const {
   fs::permissions(posix::RegistryFile(*this),
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

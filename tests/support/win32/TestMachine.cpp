@@ -185,6 +185,14 @@ void TestMachine::MakeReadOnly(const std::string& windowsPath) const {
   ASSERT_TRUE(SetFileAttributesA(windowsPath.c_str(), attributes | FILE_ATTRIBUTE_READONLY));
 }
 
+std::string TestMachine::MakeHiddenFolder(const std::string& parent,
+                                          const std::string& name) const {
+  const std::string path = parent + "\\" + name;
+  EXPECT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path;
+  EXPECT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN)) << path;
+  return name;
+}
+
 void TestMachine::MakeRegistryReadOnly() const {
   if (!port_->readOnly) port_->readOnly = std::make_unique<win32::RegistryGuard>();
 }
