@@ -3,7 +3,6 @@
 // and gauge painted before the run, the texts and button states of each
 // outcome, the shortcut dialog over the success text, and no second run.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +14,6 @@
 
 #include "ModalScript.h"
 #include "WizardFixture.h"
-#include "gui/qt/QtTesting.h"
 #include "tools/MyTools.h"
 #include "wizard/LicencjaE.h"
 #include "wizard/Unit2.h"
@@ -24,10 +22,10 @@
 namespace {
 
 using namespace wizard;
-using gui::qt::testing::PaintCount;
 using gui::testing::ClickAt;
 using gui::testing::CloseBox;
 using gui::testing::FocusedControl;
+using gui::testing::PaintCount;
 using gui::testing::PressKey;
 using gui_testing::ModalScript;
 using wizard_testing::WizardTest;
@@ -141,8 +139,7 @@ class NextFlowTest : public WizardTest {
     const auto path = HostPath(windowsPath);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    machine().MakeReadOnly(windowsPath);
   }
 
   void MakeRegistryReadOnly() {

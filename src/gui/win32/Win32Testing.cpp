@@ -251,13 +251,13 @@ TColor PixelAt(TControl& control, int x, int y) {
   return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
 }
 
+int PaintCount(const TControl& control) {
+  return control.Peer() ? static_cast<const win32::Win32Peer*>(control.Peer())->PaintCount() : 0;
+}
+
 }  // namespace gui::testing
 
 namespace gui::win32::testing {
-
-int PaintCount(const TControl& control) {
-  return control.Peer() ? static_cast<const Win32Peer*>(control.Peer())->PaintCount() : 0;
-}
 
 void* WindowOf(const TControl& control) {
   return control.Peer() ? static_cast<const Win32Peer*>(control.Peer())->Handle() : nullptr;

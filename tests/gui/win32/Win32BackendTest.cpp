@@ -1,8 +1,7 @@
 // What the Win32 backend adds to the layer, seen from outside as a user or
 // another program sees it: the system's message box with its title, lines
 // and keys; modal forms that disable the program's other windows; fonts at
-// their pixel heights; the gauge painted inside its setter; pictures
-// decoded by WIC.
+// their pixel heights; pictures decoded by WIC.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -122,19 +121,6 @@ TEST_F(Win32FormTest, ControlsDrawInTheirFontAtItsPixelHeight) {
   EXPECT_EQ(log.lfHeight, -13);
   EXPECT_EQ(log.lfWeight, FW_BOLD);
   EXPECT_STREQ(log.lfFaceName, "MS Sans Serif");
-}
-
-TEST_F(Win32FormTest, TheGaugePaintsInsideItsSetterOnlyWhenTheWholePercentageChanges) {
-  auto* gauge = new TGauge(main.get());
-  main->Show();
-  gui::testing::ProcessEvents();
-  const int before = win32::testing::PaintCount(*gauge);
-  gauge->SetProgress(50);
-  EXPECT_EQ(win32::testing::PaintCount(*gauge), before + 1) << "painted before the setter returned";
-  gauge->SetProgress(50);
-  EXPECT_EQ(win32::testing::PaintCount(*gauge), before + 1) << "still 50%";
-  gauge->SetProgress(51);
-  EXPECT_EQ(win32::testing::PaintCount(*gauge), before + 2);
 }
 
 std::string ReadAsset(const char* name) {
