@@ -71,12 +71,12 @@ void TLicenceDialog::CreateChoice(const LicenceDesign& design) {
 
   RadioButton1 = new TRadioButton(GroupBox1);
   RadioButton1->SetName("RadioButton1");
-  Place(*RadioButton1, design.acceptAt.X, design.acceptAt.Y, 113, 17);
+  Place(*RadioButton1, design.acceptAt.left, design.acceptAt.top, 113, 17);
   RadioButton1->SetCaption(design.acceptCaption);
 
   RadioButton2 = new TRadioButton(GroupBox1);
   RadioButton2->SetName("RadioButton2");
-  Place(*RadioButton2, design.declineAt.X, design.declineAt.Y, 113, 17);
+  Place(*RadioButton2, design.declineAt.left, design.declineAt.top, 113, 17);
   RadioButton2->SetCaption(design.declineCaption);
   RadioButton2->SetChecked(true);
 

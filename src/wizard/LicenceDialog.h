@@ -10,6 +10,9 @@
 namespace wizard {
 
 struct LicenceDesign {
+  struct At {
+    int left, top;
+  };
   const char* name;
   const char* caption;
   int clientWidth, clientHeight;
@@ -23,7 +26,7 @@ struct LicenceDesign {
   void (*makeCancel)(gui::TBitBtn& button);
   const char* acceptCaption;
   const char* declineCaption;
-  gui::TPoint acceptAt, declineAt;  // in the choice's group box
+  At acceptAt, declineAt;  // in the choice's group box
 };
 
 class TLicenceDialog : public gui::TForm {
