@@ -135,6 +135,13 @@ class NextFlowTest : public WizardTest {
     FormLicencjaE->OnShow = [this](gui::TObject*) { ++licenceShown_; };
   }
 
+  // A folder where the run copies a model file, so that the copy fails on
+  // every machine: a read-only file does not stop Wine run by root
+  // (KnownDifferences.h, ReadOnlyFileOverwritten), a folder stops everyone.
+  void BlockModelFile() {
+    std::filesystem::create_directories(HostPath(std::string(kDefaultFolder) + "\\VT-32.def"));
+  }
+
   void MakeReadOnlyFile(const std::string& windowsPath, const std::string& bytes) {
     const auto path = HostPath(windowsPath);
     std::filesystem::create_directories(path.parent_path());
@@ -354,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FailureCase {
   const char* name;
-  bool readOnlyModelFile;  // the copy fails: -333
+  bool blockedModelFile;   // the copy fails: -333
   bool readOnlyOldModule;  // an earlier RuvodO.dll that cannot go: -444
   bool readOnlyRegistry;   // the locale value cannot be written: -222
   const char* statusLine;
@@ -365,8 +372,7 @@ class FailureTest : public NextFlowTest, public ::testing::WithParamInterface<Fa
 
 TEST_P(FailureTest, AddsTheOneStatusLineAndSetupFailedThenOnlyExitIsLeftWithTheFocus) {
   const FailureCase& c = GetParam();
-  if (c.readOnlyModelFile)
-    MakeReadOnlyFile(std::string(kDefaultFolder) + "\\VT-32.def", "old data");
+  if (c.blockedModelFile) BlockModelFile();
   if (c.readOnlyOldModule)
     MakeReadOnlyFile(std::string(kDefaultFolder) + "\\RuvodO.dll", "old module");
   if (c.readOnlyRegistry) MakeRegistryReadOnly();
@@ -404,7 +410,7 @@ class NoSecondRunTest : public NextFlowTest, public ::testing::WithParamInterfac
 
 TEST_P(NoSecondRunTest, NeitherAClickNorEnterStartsAnotherRun) {
   const SecondRunCase& c = GetParam();
-  if (c.failRun) MakeReadOnlyFile(std::string(kDefaultFolder) + "\\VT-32.def", "old data");
+  if (c.failRun) BlockModelFile();
   StartUpCounting();
   if (c.failRun) {
     InstallWith();
