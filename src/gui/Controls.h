@@ -146,7 +146,6 @@ class TWinControl : public TControl {
 
   // Children in creation order (the order of alignment and of painting).
   const std::vector<TControl*>& Controls() const { return children_; }
-  int ControlCount() const { return static_cast<int>(children_.size()); }
 
   // Position among the parent's windowed children in Tab order; setting it
   // moves the control and shifts the others, as the VCL does.

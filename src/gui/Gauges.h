@@ -9,7 +9,6 @@
 
 namespace gui {
 
-enum TGaugeKind { gkHorizontalBar };
 enum TGaugeBorderStyle { gbsNone, gbsSingle };
 
 // A horizontal bar: the done part in ForeColor, the rest in BackColor,
@@ -29,7 +28,6 @@ class TGauge : public TGraphicControl, public base::RangedGauge<TGauge> {
   void SetShowText(bool value);
   TGaugeBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TGaugeBorderStyle style);
-  TGaugeKind GaugeKind() const { return gkHorizontalBar; }
 
   // "NN%" as drawn.
   std::string PercentText() const;

@@ -1,7 +1,10 @@
 // The Windows keyboard rules of a form, decided on the layer's own control
-// tree so that every backend acts alike: Enter, Esc, Tab, the arrows among
-// radio buttons, access keys and Alt+F4. A backend turns its key events
-// into (Key, shift) and asks DecideKey what the form does.
+// tree: Enter, Esc, Tab, the arrows among radio buttons, access keys and
+// Alt+F4. The Qt backend turns its key events into (Key, shift) and asks
+// DecideKey what the form does. The Win32 backend leaves the keys to the
+// system's dialog manager, which keeps the same rules, and uses the parts
+// below only to tell it what the layer knows and it does not (which
+// buttons are push buttons, the Tab order).
 #pragma once
 #include <string>
 #include <vector>

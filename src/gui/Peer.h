@@ -1,6 +1,6 @@
-// The seam between the toolkit-neutral layer and a backend (Qt now, Win32
-// later): one peer per control mirrors the control's state in a toolkit
-// widget and reports the user's changes back. Only the layer and its
+// The seam between the toolkit-neutral layer and a backend (qt/, win32/):
+// one peer per control mirrors the control's state in a toolkit widget or
+// window and reports the user's changes back. Only the layer and its
 // backends include this file.
 #pragma once
 #include <memory>

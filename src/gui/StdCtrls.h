@@ -73,8 +73,8 @@ class TEdit : public TWinControl {
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
-// A multi-line text area. It keeps Enter (while WantReturns) and Esc for
-// itself: neither acts on the form's buttons while it has the focus.
+// A multi-line text area. It keeps Enter and Esc for itself: neither acts
+// on the form's buttons while it has the focus.
 class TMemo : public TWinControl {
  public:
   explicit TMemo(TWinControl* parent);
@@ -93,8 +93,8 @@ class TMemo : public TWinControl {
   void SetScrollBars(TScrollStyle value);
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool value);
-  bool WantReturns() const { return wantReturns_; }
-  void SetWantReturns(bool value) { wantReturns_ = value; }
+  // The VCL's default, which no form here changes.
+  bool WantReturns() const { return true; }
 
   // The first line shown (the scroll position), kept between showings.
   int TopLine() const;
@@ -108,7 +108,6 @@ class TMemo : public TWinControl {
   bool readOnly_ = false;
   TScrollStyle scrollBars_ = ssNone;
   bool wordWrap_ = true;
-  bool wantReturns_ = true;
 };
 
 // Text on the form; "&" marks an access key that focuses FocusControl

@@ -4,9 +4,10 @@
 // makes them, actions run from inside a modal loop, and what the toolkit
 // shows. Not used by the program itself.
 //
-// Every backend implements all of these (the Qt backend in
-// qt/QtTesting.cpp); the widget-layer suite (tests/gui) uses nothing else,
-// so that it checks each backend alike. What a backend must honour:
+// Every backend implements all of these (qt/QtTesting.cpp,
+// win32/Win32Testing.cpp); the widget-layer suite (tests/gui) and the
+// forms' tests (tests/wizard) use nothing else, so that they check each
+// backend alike. What a backend must honour:
 // - Input goes through the same path as the window system's, so that the
 //   keyboard rules (DecideKey), the error display and the peers' reports
 //   of the user's doings (ControlPeer::User...) act on it; it is delivered
@@ -16,8 +17,9 @@
 //   (PixelAt, SaveScreenshot give what the user would see).
 // - Post queues behind pending input, and a modal loop runs it.
 // - Positions in an edit are the layer's: bytes of the UTF-8 text.
-// Hooks only one backend can offer (paint counts, a pretended window
-// manager) live in that backend's own testing header.
+// What reaches into one toolkit's own objects (Qt's pretended window
+// manager, a Win32 control's window handle) is in that backend's own
+// testing header, for that backend's own tests.
 #pragma once
 #include <functional>
 #include <memory>
@@ -64,5 +66,8 @@ TWinControl* FocusedControl(TForm& form);
 bool SaveScreenshot(TForm& form, const std::string& pngPath);
 // The colour drawn at a point of the control's client area (0x00BBGGRR).
 TColor PixelAt(TControl& control, int x, int y);
+// How often the toolkit has painted the control since it was made; a
+// paint asked for but not yet done does not count.
+int PaintCount(const TControl& control);
 
 }  // namespace gui::testing

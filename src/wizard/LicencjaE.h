@@ -2,28 +2,14 @@
 // run; its choice between "Accept" and "Do not accept" lasts between
 // showings.
 #pragma once
-#include "gui/Vcl.h"
+#include "wizard/LicenceDialog.h"
 
 namespace wizard {
 
-class TFormLicencjaE : public gui::TForm {
+class TFormLicencjaE : public TLicenceDialog {
  public:
   TFormLicencjaE();
   ~TFormLicencjaE() override;
-
-  gui::TMemo* Memo1;
-  gui::TPanel* Panel1;
-  gui::TBitBtn* BitBtn1;
-  gui::TBitBtn* BitBtn2;
-  gui::TGroupBox* GroupBox1;
-  gui::TRadioButton* RadioButton1;
-  gui::TRadioButton* RadioButton2;
-
-  void RadioButton1Click(gui::TObject* sender);
-
- private:
-  void CreateButtons();
-  void CreateChoice();
 };
 
 extern TFormLicencjaE* FormLicencjaE;

@@ -1,7 +1,7 @@
 // The widget layer through its testing interface only, so that the same
 // suite checks every backend: the Windows keyboard rules, modal results,
-// the default error display, the gauge, alignment, colours, fonts, lists,
-// edit selections in bytes and pictures.
+// the default error display, the gauge and its paints, alignment, colours,
+// fonts, lists, edit selections in bytes and pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +22,7 @@ namespace {
 using namespace gui;
 using gui::testing::ClickAt;
 using gui::testing::FocusedControl;
+using gui::testing::PaintCount;
 using gui::testing::PressKey;
 using gui_testing::GaugeForm;
 using gui_testing::GuiTest;
@@ -463,6 +464,20 @@ TEST_F(GuiTest, GaugeDrawsTheDonePartAndTheWholePercentageInItsColours) {
     for (int y = 4; y < 18; ++y) white += gui::testing::PixelAt(g, x, y) == clWhite;
   }
   EXPECT_GT(white, 10) << "the percentage is drawn in white in the middle";
+}
+
+// The installation's progress must reach the screen while the run still
+// holds the thread, and the run sets the gauge once per byte block.
+TEST_F(GuiTest, GaugePaintsInsideItsSetterOnlyWhenTheWholePercentageChanges) {
+  auto form = MakeForm<GaugeForm>();
+  TGauge& g = form->ShowGauge(1000);
+  const int before = PaintCount(g);
+  g.SetProgress(500);
+  EXPECT_EQ(PaintCount(g), before + 1) << "painted before the setter returned";
+  g.SetProgress(509);
+  EXPECT_EQ(PaintCount(g), before + 1) << "still 50%";
+  g.SetProgress(510);
+  EXPECT_EQ(PaintCount(g), before + 2);
 }
 
 TEST_F(GuiTest, AlignedChildrenFillThePanelInsideItsBevelAndFollowVisibility) {

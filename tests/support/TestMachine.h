@@ -64,14 +64,23 @@
 //   stays std::nullopt; any other text comes back byte for byte (a lone
 //   blank as the arguments too). `parsed` is false when the reader refused
 //   the file; `report` carries whatever helps a failure message.
-// - Changes(): the Windows paths below c:\ ("c:\w\a.txt", as stored,
-//   sorted by byte) of every file and folder made or removed, and of every
-//   file written to (its size or modification time changed), since the
-//   machine was made.
+// - DriveC(): every name below c:\ ("c:\w\a.txt", as stored) with its
+//   kind, and a file's size and last write; the constructor keeps it in
+//   before_. From the two, Changes() (tests/support/TestMachine.cpp, the
+//   same for every port) gives the Windows paths, sorted by byte, of every
+//   file and folder made or removed, and of every file written to, since
+//   the machine was made. A port may leave out the insides of system
+//   folders that no test writes into (win32: those of c:\windows).
+// - RegistryListing(): the current user's whole hive as it is now, every
+//   key by its path in folded case (platform::FoldCase), mapped to "<key>",
+//   and every value as "<folded key path>\<folded name>", mapped to its
+//   type number, ":" and its bytes.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +112,15 @@ class HeldFile {
 
 class TestMachine {
  public:
+  // A name's kind, and a file's size and last write (DriveC).
+  struct Stamp {
+    bool folder = false;
+    std::uint64_t size = 0;
+    std::int64_t written = 0;  // in the port's own clock
+    bool operator==(const Stamp&) const = default;
+  };
+  using DriveSnapshot = std::map<std::string, Stamp>;
+
   TestMachine();
   ~TestMachine();
   TestMachine(const TestMachine&) = delete;
@@ -122,12 +140,15 @@ class TestMachine {
                                             const std::string& name) const;
   LinkFields ReadShellLink(const std::string& windowsPath) const;
   std::vector<std::string> Changes() const;
+  std::map<std::string, std::string> RegistryListing() const;
+  DriveSnapshot DriveC() const;
 
   struct Port;  // the port's own state, defined in its TestMachine.cpp
   const Port& port() const { return *port_; }
 
  private:
   std::unique_ptr<Port> port_;
+  DriveSnapshot before_;
 };
 
 }  // namespace testing_support

@@ -3,7 +3,6 @@
 // and gauge painted before the run, the texts and button states of each
 // outcome, the shortcut dialog over the success text, and no second run.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +14,6 @@
 
 #include "ModalScript.h"
 #include "WizardFixture.h"
-#include "gui/qt/QtTesting.h"
 #include "tools/MyTools.h"
 #include "wizard/LicencjaE.h"
 #include "wizard/Unit2.h"
@@ -24,10 +22,10 @@
 namespace {
 
 using namespace wizard;
-using gui::qt::testing::PaintCount;
 using gui::testing::ClickAt;
 using gui::testing::CloseBox;
 using gui::testing::FocusedControl;
+using gui::testing::PaintCount;
 using gui::testing::PressKey;
 using gui_testing::ModalScript;
 using wizard_testing::WizardTest;
@@ -137,12 +135,18 @@ class NextFlowTest : public WizardTest {
     FormLicencjaE->OnShow = [this](gui::TObject*) { ++licenceShown_; };
   }
 
+  // A folder where the run copies a model file, so that the copy fails on
+  // every machine: a read-only file does not stop Wine run by root
+  // (KnownDifferences.h, ReadOnlyFileOverwritten), a folder stops everyone.
+  void BlockModelFile() {
+    std::filesystem::create_directories(HostPath(std::string(kDefaultFolder) + "\\VT-32.def"));
+  }
+
   void MakeReadOnlyFile(const std::string& windowsPath, const std::string& bytes) {
     const auto path = HostPath(windowsPath);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    machine().MakeReadOnly(windowsPath);
   }
 
   void MakeRegistryReadOnly() {
@@ -357,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FailureCase {
   const char* name;
-  bool readOnlyModelFile;  // the copy fails: -333
+  bool blockedModelFile;   // the copy fails: -333
   bool readOnlyOldModule;  // an earlier RuvodO.dll that cannot go: -444
   bool readOnlyRegistry;   // the locale value cannot be written: -222
   const char* statusLine;
@@ -368,8 +372,7 @@ class FailureTest : public NextFlowTest, public ::testing::WithParamInterface<Fa
 
 TEST_P(FailureTest, AddsTheOneStatusLineAndSetupFailedThenOnlyExitIsLeftWithTheFocus) {
   const FailureCase& c = GetParam();
-  if (c.readOnlyModelFile)
-    MakeReadOnlyFile(std::string(kDefaultFolder) + "\\VT-32.def", "old data");
+  if (c.blockedModelFile) BlockModelFile();
   if (c.readOnlyOldModule)
     MakeReadOnlyFile(std::string(kDefaultFolder) + "\\RuvodO.dll", "old module");
   if (c.readOnlyRegistry) MakeRegistryReadOnly();
@@ -407,7 +410,7 @@ class NoSecondRunTest : public NextFlowTest, public ::testing::WithParamInterfac
 
 TEST_P(NoSecondRunTest, NeitherAClickNorEnterStartsAnotherRun) {
   const SecondRunCase& c = GetParam();
-  if (c.failRun) MakeReadOnlyFile(std::string(kDefaultFolder) + "\\VT-32.def", "old data");
+  if (c.failRun) BlockModelFile();
   StartUpCounting();
   if (c.failRun) {
     InstallWith();

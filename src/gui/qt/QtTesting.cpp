@@ -183,13 +183,13 @@ TColor PixelAt(TControl& control, int x, int y) {
   return qt::FromQColor(image.pixelColor(x, y));
 }
 
+int PaintCount(const TControl& control) {
+  return control.Peer() ? static_cast<const qt::QtPeer*>(control.Peer())->PaintCount() : 0;
+}
+
 }  // namespace gui::testing
 
 namespace gui::qt::testing {
-
-int PaintCount(const TControl& control) {
-  return control.Peer() ? static_cast<QtPeer*>(control.Peer())->PaintCount() : 0;
-}
 
 void PretendWindowManager(const std::string& name) {
   PretendWindowManagerName(name.empty() ? std::nullopt : std::optional<std::string>(name));

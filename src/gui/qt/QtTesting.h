@@ -3,12 +3,8 @@
 #pragma once
 #include <string>
 
-#include "gui/Controls.h"
-
 namespace gui::qt::testing {
 
-// How often Qt has painted the control's widget since it was made.
-int PaintCount(const TControl& control);
 // Forms shown from now on behave as under the named X11 window manager
 // ("Openbox"); "" restores the real one.
 void PretendWindowManager(const std::string& name);

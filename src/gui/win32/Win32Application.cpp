@@ -70,6 +70,10 @@ class Poster {
     actions_.push_back(std::move(action));
     PostMessageA(hwnd_, WM_APP, 0, 0);
   }
+  std::size_t Pending() const { return actions_.size(); }
+  bool Carries(const MSG& msg) const { return msg.hwnd == hwnd_ && msg.message == WM_APP; }
+  // Queues again a message of ours taken out of the queue but not run.
+  void Requeue() { PostMessageA(hwnd_, WM_APP, 0, 0); }
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -112,15 +116,29 @@ class Win32ApplicationPeer : public ApplicationPeer {
     PostMessageA(nullptr, WM_NULL, 0, 0);
   }
 
+  // Runs what is queued, but of the posted actions only those queued on
+  // entry, as Qt's processEvents does: an action that posts itself again
+  // (a test's watcher waiting for a window) runs at the next call or in a
+  // modal loop, instead of keeping this one from returning.
   void ProcessEvents() override {
+    std::size_t due = poster_.Pending();
+    int held = 0;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));
-        return;
+        break;
+      }
+      if (poster_.Carries(msg)) {
+        if (due == 0) {
+          ++held;
+          continue;
+        }
+        --due;
       }
       DispatchOne(msg);
     }
+    for (; held > 0; --held) poster_.Requeue();
   }
 
   TModalResult ShowMessageBox(const MessageBoxRequest& request) override {

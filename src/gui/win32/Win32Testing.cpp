@@ -94,9 +94,16 @@ void PressKey(TForm& form, Key key, TShiftState shift) {
 }
 
 // Mouse messages at the middle of the control's window: presses and
-// releases, with a double click between them when asked for.
+// releases, with a double click between them when asked for. The system
+// routes no mouse input to a disabled window; the control's own window
+// procedure would take it all the same, so the click stops here, as the
+// user's would (and as Qt drops a disabled widget's mouse events).
 void Mouse(TControl& control, bool twice) {
   HWND hwnd = HandleOf(control);
+  if (!IsWindowEnabled(hwnd)) {
+    ProcessEvents();
+    return;
+  }
   RECT r;
   GetClientRect(hwnd, &r);
   const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
@@ -255,13 +262,13 @@ TColor PixelAt(TControl& control, int x, int y) {
   return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
 }
 
+int PaintCount(const TControl& control) {
+  return control.Peer() ? static_cast<const win32::Win32Peer*>(control.Peer())->PaintCount() : 0;
+}
+
 }  // namespace gui::testing
 
 namespace gui::win32::testing {
-
-int PaintCount(const TControl& control) {
-  return control.Peer() ? static_cast<const Win32Peer*>(control.Peer())->PaintCount() : 0;
-}
 
 void* WindowOf(const TControl& control) {
   return control.Peer() ? static_cast<const Win32Peer*>(control.Peer())->Handle() : nullptr;

@@ -5,8 +5,6 @@
 
 namespace gui::win32::testing {
 
-// How often the control's window has been painted (WM_PAINT) since it was made.
-int PaintCount(const TControl& control);
 // The control's window (an HWND).
 void* WindowOf(const TControl& control);
 

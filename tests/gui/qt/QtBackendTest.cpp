@@ -1,4 +1,4 @@
-// What only the Qt backend shows: paints counted, the DejaVu fonts that
+// What only the Qt backend shows: the DejaVu fonts that
 // stand in for the Windows ones, memo scroll bars drawn the Windows way,
 // title bars (and Openbox's quirk), the toolkit's message box and the JPEG
 // decoder on libjpeg.
@@ -30,26 +30,11 @@
 namespace {
 
 using namespace gui;
-using gui_testing::GaugeForm;
 using gui_testing::GuiTest;
 using gui_testing::KeyForm;
 
 QWidget* WidgetOf(const TControl& control) {
   return static_cast<qt::QtPeer*>(control.Peer())->Widget();
-}
-
-// --- paints ---
-
-TEST_F(GuiTest, GaugePaintsInsideItsSetterOnlyWhenTheWholePercentageChanges) {
-  auto form = MakeForm<GaugeForm>();
-  TGauge& g = form->ShowGauge(1000);
-  const int before = qt::testing::PaintCount(g);
-  g.SetProgress(500);
-  EXPECT_EQ(qt::testing::PaintCount(g), before + 1) << "painted before the setter returned";
-  g.SetProgress(509);
-  EXPECT_EQ(qt::testing::PaintCount(g), before + 1) << "still 50%";
-  g.SetProgress(510);
-  EXPECT_EQ(qt::testing::PaintCount(g), before + 2);
 }
 
 // --- fonts ---

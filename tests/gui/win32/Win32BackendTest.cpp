@@ -3,8 +3,7 @@
 // keys and the program's own button words; the application window that
 // carries the title for the task bar; modal forms that disable the
 // program's other windows; labels with and without access marks; fonts at
-// their pixel heights; the gauge painted inside its setter; pictures
-// decoded by WIC.
+// their pixel heights; pictures decoded by WIC.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -178,19 +177,6 @@ TEST_F(Win32FormTest, ControlsDrawInTheirFontAtItsPixelHeight) {
   EXPECT_EQ(log.lfHeight, -13);
   EXPECT_EQ(log.lfWeight, FW_BOLD);
   EXPECT_STREQ(log.lfFaceName, "MS Sans Serif");
-}
-
-TEST_F(Win32FormTest, TheGaugePaintsInsideItsSetterOnlyWhenTheWholePercentageChanges) {
-  auto* gauge = new TGauge(main.get());
-  main->Show();
-  gui::testing::ProcessEvents();
-  const int before = win32::testing::PaintCount(*gauge);
-  gauge->SetProgress(50);
-  EXPECT_EQ(win32::testing::PaintCount(*gauge), before + 1) << "painted before the setter returned";
-  gauge->SetProgress(50);
-  EXPECT_EQ(win32::testing::PaintCount(*gauge), before + 1) << "still 50%";
-  gauge->SetProgress(51);
-  EXPECT_EQ(win32::testing::PaintCount(*gauge), before + 2);
 }
 
 // The task bar shows visible windows without an owner: the application

@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <map>
-#include <tuple>
 
+#include "platform/CaseFold.h"
 #include "platform/posix/Host.h"
+#include "platform/posix/Regedit4.h"
 #include "platform/posix/Registry.h"
 #include "platform/posix/UniqueFd.h"
+#include "support/TestSupport.h"
 #include "support/posix/LnkInfo.h"
 #include "support/posix/PosixMachine.h"
 
@@ -26,23 +28,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What Changes() compares: kind of each name, and a file's size and
-// modification time (a folder's time moves with every name made in it).
-using Stamp = std::tuple<bool, std::uintmax_t, fs::file_time_type>;
-using Snapshot = std::map<std::string, Stamp>;
-
-Snapshot SnapshotOf(const fs::path& driveC) {
-  Snapshot names;
+std::string WindowsNameOf(const fs::path& driveC, const fs::path& path) {
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(driveC, ec);
-       it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    const bool folder = it->is_directory(ec);
-    std::string name = "c:\\" + fs::relative(it->path(), driveC, ec).string();
-    std::replace(name.begin(), name.end(), '/', '\\');
-    names[name] =
-        folder ? Stamp{true, 0, {}} : Stamp{false, it->file_size(ec), it->last_write_time(ec)};
-  }
-  return names;
+  std::string name = "c:\\" + fs::relative(path, driveC, ec).string();
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
 }
 
 class LockedFile : public HeldFile {
@@ -57,7 +47,6 @@ class LockedFile : public HeldFile {
 
 struct TestMachine::Port {
   fs::path root;
-  Snapshot before;
   int emptyHives = 0;  // stores MakeEmptyRegistry made, each on a file of its own
 };
 
@@ -66,7 +55,7 @@ TestMachine::TestMachine() : port_(std::make_unique<Port>()) {
   if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   port_->root = tmpl;
   platform::posix::PrepareMachineRoot(port_->root);
-  port_->before = SnapshotOf(port_->root / "drive_c");
+  before_ = DriveC();
 }
 
 TestMachine::~TestMachine() {
@@ -158,18 +147,38 @@ LinkFields TestMachine::ReadShellLink(const std::string& windowsPath) const {
   return ReadWithLnkInfo(HostPath(windowsPath));
 }
 
-std::vector<std::string> TestMachine::Changes() const {
-  const Snapshot now = SnapshotOf(port_->root / "drive_c");
-  std::vector<std::string> changed;
-  for (const auto& [name, stamp] : now) {
-    auto it = port_->before.find(name);
-    if (it == port_->before.end() || it->second != stamp) changed.push_back(name);
+// A folder's time is left out: it moves with every name made in it.
+TestMachine::DriveSnapshot TestMachine::DriveC() const {
+  const fs::path driveC = port_->root / "drive_c";
+  DriveSnapshot names;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(driveC, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    Stamp& stamp = names[WindowsNameOf(driveC, it->path())];
+    stamp.folder = it->is_directory(ec);
+    if (stamp.folder) continue;
+    stamp.size = it->file_size(ec);
+    stamp.written = it->last_write_time(ec).time_since_epoch().count();
   }
-  for (const auto& [name, stamp] : port_->before) {
-    if (now.find(name) == now.end()) changed.push_back(name);
+  return names;
+}
+
+std::map<std::string, std::string> TestMachine::RegistryListing() const {
+  std::map<std::string, std::string> listing;
+  auto hive = platform::posix::regedit4::Parse(ReadBytes(posix::RegistryFile(*this)));
+  if (!hive) {
+    listing["<store does not parse>"] = "";
+    return listing;
   }
-  std::sort(changed.begin(), changed.end());
-  return changed;
+  for (std::size_t i = 0; i < hive->Keys().size(); ++i) {
+    const std::string key = platform::FoldCase(hive->PathOf(i));
+    listing[key] = "<key>";
+    for (const auto& value : hive->Keys()[i].Values()) {
+      listing[key + "\\" + platform::FoldCase(value.name)] =
+          std::to_string(static_cast<int>(value.type)) + ":" + value.data;
+    }
+  }
+  return listing;
 }
 
 namespace posix {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/CaseFold.h"
 #include "platform/win32/WindowsSupport.h"
 // After windows.h: security descriptors from SDDL text.
 #include <sddl.h>
@@ -68,6 +69,34 @@ std::optional<RegValue> ReadValue(const std::string& keyPath, const std::string&
   }
   value.data.resize(size);
   return value;
+}
+
+std::map<std::string, std::string> HiveListing() {
+  std::vector<std::string> keys;
+  CollectKeys("", keys);
+  std::map<std::string, std::string> listing;
+  for (const std::string& path : keys) {
+    const std::string folded = platform::FoldCase(path);
+    listing[folded] = "<key>";
+    UniqueKey key = Open(path, KEY_QUERY_VALUE);
+    if (!key) continue;
+    char name[16384];
+    std::vector<BYTE> data(1 << 16);
+    for (DWORD index = 0;; ++index) {
+      DWORD nameLength = sizeof name, type = 0, size = static_cast<DWORD>(data.size());
+      const LONG status =
+          RegEnumValueA(key.get(), index, name, &nameLength, nullptr, &type, data.data(), &size);
+      if (status == ERROR_MORE_DATA) {
+        data.resize(size);
+        --index;
+        continue;
+      }
+      if (status != ERROR_SUCCESS) break;
+      listing[folded + "\\" + platform::FoldCase(std::string(name, nameLength))] =
+          std::to_string(type) + ":" + std::string(data.begin(), data.begin() + size);
+    }
+  }
+  return listing;
 }
 
 void RestoreValues(const std::string& keyPath,

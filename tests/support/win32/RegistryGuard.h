@@ -15,6 +15,9 @@ namespace testing_support::win32 {
 // or the value is missing.
 std::optional<RegValue> ReadValue(const std::string& keyPath, const std::string& name);
 
+// The whole current-user hive as TestMachine::RegistryListing gives it.
+std::map<std::string, std::string> HiveListing();
+
 // The names of the subkeys of a key ("" is the hive's root), in the case stored.
 std::vector<std::string> SubkeysOf(const std::string& keyPath);
 

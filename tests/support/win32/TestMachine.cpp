@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <map>
-#include <tuple>
 
 #include "platform/win32/Handles.h"
 #include "platform/win32/Host.h"
@@ -36,17 +35,16 @@ constexpr const char* kKeyParents[] = {"", "Software"};
 constexpr char kShellFolders[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-// Kind of each name, and a file's size and last write (FILETIME as 64 bits).
-using Stamp = std::tuple<bool, std::uint64_t, std::uint64_t>;
-using Snapshot = std::map<std::string, Stamp>;
+std::int64_t Join(DWORD high, DWORD low) {
+  return static_cast<std::int64_t>((std::uint64_t{high} << 32) | low);
+}
 
-std::uint64_t Join(DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; }
-
-// Every name below `folder` (a Windows path ending in "\"). The system's own
-// folders under c:\windows are taken as names only: tests make names right
-// below c:\windows, never inside the system's folders, and Wine keeps
-// thousands of files there.
-void Scan(const std::string& folder, Snapshot& names) {
+// Every name below `folder` (a Windows path ending in "\"), with its kind,
+// and a file's size and last write (FILETIME). The system's own folders
+// under c:\windows are taken as names only: tests make names right below
+// c:\windows, never inside the system's folders, and Wine keeps thousands
+// of files there.
+void Scan(const std::string& folder, TestMachine::DriveSnapshot& names) {
   WIN32_FIND_DATAA found{};
   platform::win32::UniqueFind find(FindFirstFileA((folder + "*").c_str(), &found));
   if (!find.Valid()) return;
@@ -56,27 +54,24 @@ void Scan(const std::string& folder, Snapshot& names) {
     const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const bool isLink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     const std::string path = folder + name;
-    names[path] = isFolder ? Stamp{true, 0, 0}
-                           : Stamp{false, Join(found.nFileSizeHigh, found.nFileSizeLow),
-                                   Join(found.ftLastWriteTime.dwHighDateTime,
-                                        found.ftLastWriteTime.dwLowDateTime)};
+    auto& stamp = names[path];
+    stamp.folder = isFolder;
+    if (!isFolder) {
+      stamp.size = static_cast<std::uint64_t>(Join(found.nFileSizeHigh, found.nFileSizeLow));
+      stamp.written =
+          Join(found.ftLastWriteTime.dwHighDateTime, found.ftLastWriteTime.dwLowDateTime);
+    }
     if (isFolder && !isLink && _stricmp(folder.c_str(), "c:\\windows\\") != 0) {
       Scan(path + "\\", names);
     }
   } while (FindNextFileA(find.Get(), &found));
 }
 
-Snapshot SnapshotOfDriveC() {
-  Snapshot names;
-  Scan("c:\\", names);
-  return names;
-}
-
-// The names on c: now that were not there `before`.
-Snapshot MadeSince(const Snapshot& before) {
-  Snapshot made = SnapshotOfDriveC();
-  std::erase_if(made, [&before](const auto& entry) { return before.count(entry.first) != 0; });
-  return made;
+// The names in `now` that were not there `before`.
+TestMachine::DriveSnapshot MadeSince(TestMachine::DriveSnapshot now,
+                                     const TestMachine::DriveSnapshot& before) {
+  std::erase_if(now, [&before](const auto& entry) { return before.count(entry.first) != 0; });
+  return now;
 }
 
 // Removes a name the test made, read-only or not; folders after their contents.
@@ -127,7 +122,6 @@ class OpenFile : public HeldFile {
 }  // namespace
 
 struct TestMachine::Port {
-  Snapshot before;
   std::map<std::string, std::vector<std::string>> keysBefore;   // parent -> subkeys
   std::map<std::string, std::optional<RegValue>> shellFolders;  // value name -> as it was
   std::unique_ptr<win32::RegistryGuard> readOnly;               // while the hive refuses changes
@@ -148,7 +142,7 @@ TestMachine::TestMachine() : port_(std::make_unique<Port>()) {
     if (value && value->type == platform::RegType::Sz) MakeFolders(value->data.c_str());
   }
   for (const char* parent : kKeyParents) port_->keysBefore[parent] = win32::SubkeysOf(parent);
-  port_->before = SnapshotOfDriveC();
+  before_ = DriveC();
 }
 
 TestMachine::~TestMachine() {
@@ -161,10 +155,9 @@ TestMachine::~TestMachine() {
   }
   win32::RestoreValues(kShellFolders, port_->shellFolders);
   // Reverse order: a folder's contents sort after the folder itself.
-  const Snapshot made = MadeSince(port_->before);
-  for (auto it = made.rbegin(); it != made.rend(); ++it)
-    RemoveMade(it->first, std::get<0>(it->second));
-  EXPECT_TRUE(MadeSince(port_->before).empty()) << "names the test made are left behind";
+  const DriveSnapshot made = MadeSince(DriveC(), before_);
+  for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveMade(it->first, it->second.folder);
+  EXPECT_TRUE(MadeSince(DriveC(), before_).empty()) << "names the test made are left behind";
 }
 
 platform::Host TestMachine::MakeHost(std::unique_ptr<platform::ResourceStore> resources) const {
@@ -238,18 +231,14 @@ LinkFields TestMachine::ReadShellLink(const std::string& windowsPath) const {
   return win32::ReadShellLink(windowsPath);
 }
 
-std::vector<std::string> TestMachine::Changes() const {
-  const Snapshot now = SnapshotOfDriveC();
-  std::vector<std::string> changed;
-  for (const auto& [name, stamp] : now) {
-    auto it = port_->before.find(name);
-    if (it == port_->before.end() || it->second != stamp) changed.push_back(name);
-  }
-  for (const auto& [name, stamp] : port_->before) {
-    if (now.find(name) == now.end()) changed.push_back(name);
-  }
-  std::sort(changed.begin(), changed.end());
-  return changed;
+TestMachine::DriveSnapshot TestMachine::DriveC() const {
+  DriveSnapshot names;
+  Scan("c:\\", names);
+  return names;
+}
+
+std::map<std::string, std::string> TestMachine::RegistryListing() const {
+  return win32::HiveListing();
 }
 
 }  // namespace testing_support

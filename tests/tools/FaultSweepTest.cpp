@@ -1,18 +1,17 @@
 // Every platform call of one installation failed in turn. A host wraps the
-// real port and fails its n-th file write, folder creation, deletion,
-// rename, registry creation, open or write, or link save. One installation
-// as the wizard makes it (the target folder made when missing, the run,
-// both shortcuts after a success) is repeated on a fresh machine for every
-// n over all the calls it makes. The outcome of each n is predicted from
-// the table of calls below and the rules of the run, not by running twice;
-// the machine is listed before and after, and nothing may change outside
-// the target folder, the places of the links and the locale value.
-#include <pwd.h>
-#include <unistd.h>
+// test machine's port and fails its n-th file write, folder creation,
+// deletion, rename, registry creation, open or write, or link save. One
+// installation as the wizard makes it (the target folder made when
+// missing, the run, both shortcuts after a success) is repeated on a fresh
+// machine for every n over all the calls it makes. The outcome of each n is
+// predicted from the table of calls below and the rules of the run, not by
+// running twice; the machine's drive c: and hive are compared before and
+// after, and nothing may change outside the target folder, the places of
+// the links and the locale value.
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,17 +22,17 @@
 #include "platform/AnsiText.h"
 #include "platform/CaseFold.h"
 #include "platform/EmbeddedResources.h"
-#include "platform/posix/Host.h"
-#include "platform/posix/Regedit4.h"
-#include "support/posix/PosixMachine.h"
+#include "support/ForwardingFileSystem.h"
+#include "support/TestMachine.h"
+#include "support/TestSupport.h"
 #include "tools/Exception.h"
 #include "tools/Installation.h"
 #include "tools/MyTools.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace platform;
+using testing_support::TestMachine;
 
 // ---- the host that fails its n-th call -----------------------------------
 
@@ -75,33 +74,25 @@ class FaultPlan {
   std::vector<Recorded> calls_;
 };
 
-class FaultyFiles : public FileSystem {
+class FaultyFiles : public testing_support::ForwardingFileSystem {
  public:
-  FaultyFiles(FileSystem& real, FaultPlan& plan) : real_(real), plan_(plan) {}
-  bool DirectoryExists(const std::string& p) const override { return real_.DirectoryExists(p); }
-  bool FileExists(const std::string& p) const override { return real_.FileExists(p); }
+  FaultyFiles(std::unique_ptr<FileSystem> real, FaultPlan& plan)
+      : ForwardingFileSystem(std::move(real)), plan_(plan) {}
   WinError CreateFolder(const std::string& p) override {
-    return plan_.Fails(Call::CreateFolder, p) ? kErrorAccessDenied : real_.CreateFolder(p);
+    return plan_.Fails(Call::CreateFolder, p) ? kErrorAccessDenied : inner().CreateFolder(p);
   }
   WinError WriteNewFile(const std::string& p, const void* data, std::size_t size) override {
-    return plan_.Fails(Call::WriteFile, p) ? kErrorAccessDenied : real_.WriteNewFile(p, data, size);
+    return plan_.Fails(Call::WriteFile, p) ? kErrorAccessDenied
+                                           : inner().WriteNewFile(p, data, size);
   }
   WinError RemoveFile(const std::string& p) override {
-    return plan_.Fails(Call::RemoveFile, p) ? kErrorAccessDenied : real_.RemoveFile(p);
+    return plan_.Fails(Call::RemoveFile, p) ? kErrorAccessDenied : inner().RemoveFile(p);
   }
   WinError RenameFile(const std::string& from, const std::string& to) override {
-    return plan_.Fails(Call::RenameFile, from) ? kErrorAccessDenied : real_.RenameFile(from, to);
+    return plan_.Fails(Call::RenameFile, from) ? kErrorAccessDenied : inner().RenameFile(from, to);
   }
-  std::string CurrentFolder() const override { return real_.CurrentFolder(); }
-  WinError SetCurrentFolder(const std::string& p) override { return real_.SetCurrentFolder(p); }
-  std::string FullPath(const std::string& p) const override { return real_.FullPath(p); }
-  WinError ListDirectory(const std::string& p, std::vector<DirEntry>& out) const override {
-    return real_.ListDirectory(p, out);
-  }
-  std::vector<std::string> LogicalDrives() const override { return real_.LogicalDrives(); }
 
  private:
-  FileSystem& real_;
   FaultPlan& plan_;
 };
 
@@ -168,16 +159,17 @@ class FaultyShell : public Shell {
   FaultPlan& plan_;
 };
 
-// A fresh machine with the real port, and the host around it that fails.
+// A fresh test machine, and the host on it that fails.
 struct FaultyMachine {
-  FaultyMachine(const fs::path& root, std::size_t failAt)
-      : plan(failAt), real(posix::MakeHost(root, MakeEmbeddedResources())) {
+  explicit FaultyMachine(std::size_t failAt)
+      : plan(failAt), real(machine.MakeHost(MakeEmbeddedResources())) {
     host.resources = std::move(real.resources);
     host.system = std::move(real.system);
-    host.files = std::make_unique<FaultyFiles>(*real.files, plan);
+    host.files = std::make_unique<FaultyFiles>(std::move(real.files), plan);
     host.registry = std::make_unique<FaultyRegistry>(*real.registry, plan);
     host.shell = std::make_unique<FaultyShell>(*real.shell, plan);
   }
+  TestMachine machine;
   FaultPlan plan;
   Host real;
   Host host;
@@ -225,7 +217,28 @@ struct Row {
   Recorded call;
 };
 
-std::string Login() { return ::getpwuid(::getuid())->pw_name; }
+const std::string kShellFolders = kExplorer + "\\Shell Folders";
+
+// Where a new user's shell folders are, as the machine's registry names them.
+struct Profile {
+  std::string desktop;   // ...\Desktop
+  std::string programs;  // ...\Start Menu\Programs
+  std::string home;      // the folder above the desktop, where the run starts
+};
+
+std::string ShellFolder(const TestMachine& machine, const std::string& name) {
+  std::string path = machine.ReadRegistryValue(kShellFolders, name).value_or(testing_support::RegValue{}).data;
+  while (!path.empty() && path.back() == '\0') path.pop_back();
+  return path;
+}
+
+Profile ProfileOf(const TestMachine& machine) {
+  Profile p;
+  p.desktop = ShellFolder(machine, "Desktop");
+  p.programs = ShellFolder(machine, "Programs");
+  p.home = p.desktop.substr(0, p.desktop.rfind('\\'));
+  return p;
+}
 
 std::vector<std::string> FileLines() {
   Host host;
@@ -241,15 +254,14 @@ const std::vector<std::string> kObsolete = {"\\Talvo64.dll", "\\Sorbi64.dll", "\
 const std::vector<std::string> kRenamed = {"\\ruvodO.hu", "\\SorbiX.hu"};
 
 // Every call a fault-free installation on a fresh machine makes, in order.
-std::vector<Row> CallTable() {
-  const std::string profile = "c:\\users\\" + Login();
-  const std::string shellFolders = kExplorer + "\\Shell Folders";
-  const std::string group = profile + "\\Start Menu\\Programs\\Tovra";
-  std::vector<Row> rows = {
-      {Step::Folder, {Call::CreateFolder, "c:\\Program Files"}},
-      {Step::Folder, {Call::CreateFolder, "c:\\Program Files\\Tovra"}},
-      {Step::Folder, {Call::CreateFolder, kTarget}},
-  };
+std::vector<Row> CallTable(const Host& host, const Profile& profile) {
+  const std::string group = profile.programs + "\\Tovra";
+  std::vector<Row> rows;
+  for (std::size_t at = kTarget.find('\\', 3);; at = kTarget.find('\\', at + 1)) {
+    const std::string level = kTarget.substr(0, at);
+    if (!host.files->DirectoryExists(level)) rows.push_back({Step::Folder, {Call::CreateFolder, level}});
+    if (at == std::string::npos) break;
+  }
   for (const auto& line : FileLines())
     rows.push_back({Step::Unpack, {Call::WriteFile, kTarget + "\\" + line}});
   rows.push_back({Step::ListCopy, {Call::RemoveFile, kTarget + "\\file.lst"}});
@@ -262,10 +274,10 @@ std::vector<Row> CallTable() {
                   {Step::Locale, {Call::CreateKey, kLocalesKey}},
                   {Step::Locale, {Call::SetValue, kTarget + "\\ruvodO.exe"}},
                   {Step::DesktopLink, {Call::CreateKey, kExplorer}},
-                  {Step::DesktopLink, {Call::OpenKey, shellFolders}},
-                  {Step::DesktopLink, {Call::SaveLink, profile + "\\Desktop\\RuvodO.lnk"}},
+                  {Step::DesktopLink, {Call::OpenKey, kShellFolders}},
+                  {Step::DesktopLink, {Call::SaveLink, profile.desktop + "\\RuvodO.lnk"}},
                   {Step::MenuLink, {Call::CreateKey, kExplorer}},
-                  {Step::MenuLink, {Call::OpenKey, shellFolders}},
+                  {Step::MenuLink, {Call::OpenKey, kShellFolders}},
                   {Step::MenuLink, {Call::CreateFolder, group}},
                   {Step::MenuLink, {Call::SaveLink, group + "\\RuvodO.lnk"}},
               });
@@ -359,98 +371,74 @@ Outcome Predict(const std::vector<Row>& table, std::size_t n) {
 
 // ---- what the machine holds ------------------------------------------------
 
-// Every file and folder below the root with its bytes; the registry store
-// is read as a hive, the lock and the writer's scratch file left out.
-struct Listing {
-  std::map<std::string, std::string> entries;  // relative path -> bytes, or "<folder>"
-  std::map<std::string, std::string> values;   // folded key path \ value name -> data
-};
-
-Listing ListMachine(const fs::path& root) {
-  Listing listing;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string relative = fs::relative(entry.path(), root).string();
-    if (relative.rfind("HKEY_CURRENT_USER.reg", 0) == 0) continue;
-    listing.entries[relative] =
-        entry.is_directory() ? "<folder>" : testing_support::ReadBytes(entry.path());
-  }
-  auto hive = posix::regedit4::Parse(testing_support::ReadBytes(root / "HKEY_CURRENT_USER.reg"));
-  if (!hive) {
-    listing.values["<store does not parse>"] = "";
-    return listing;
-  }
-  for (std::size_t i = 0; i < hive->Keys().size(); ++i) {
-    const std::string key = FoldCase(hive->PathOf(i));
-    listing.values[key] = "<key>";
-    for (const auto& value : hive->Keys()[i].Values()) {
-      listing.values[key + "\\" + FoldCase(value.name)] =
-          std::to_string(static_cast<int>(value.type)) + ":" + value.data;
-    }
-  }
-  return listing;
-}
-
-std::string HostRelative(const std::string& windowsPath) {
-  std::string path = "drive_c" + windowsPath.substr(2);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
+bool IsAtOrBelow(const std::string& path, const std::string& folder) {
+  const std::string p = FoldCase(path), f = FoldCase(folder);
+  return p == f || p.rfind(f + "\\", 0) == 0;
 }
 
 // The paths a run may touch: the target folder and the folders above it,
 // and the link files and group folders at the places predicted.
-bool MayChange(const std::string& relative, const Outcome& o) {
-  const std::string target = HostRelative(kTarget);
-  if (relative == target || relative.rfind(target + "/", 0) == 0 ||
-      target.rfind(relative + "/", 0) == 0) {
-    return true;
-  }
-  const std::string profile = HostRelative("c:\\users\\" + Login());
+bool MayChange(const std::string& path, const Outcome& o, const Profile& profile) {
+  if (IsAtOrBelow(path, kTarget) || IsAtOrBelow(kTarget, path)) return true;
   std::vector<std::string> allowed;
-  if (o.desktop == Place::ShellFolder) allowed.push_back(profile + "/Desktop/RuvodO.lnk");
-  if (o.desktop == Place::DriveRoot) allowed.push_back("drive_c/RuvodO.lnk");
+  if (o.desktop == Place::ShellFolder) allowed.push_back(profile.desktop + "\\RuvodO.lnk");
+  if (o.desktop == Place::DriveRoot) allowed.push_back("c:\\RuvodO.lnk");
   if (o.groupFolder) {
-    const std::string group =
-        o.menu == Place::DriveRoot ? "drive_c/Tovra" : profile + "/Start Menu/Programs/Tovra";
-    allowed.insert(allowed.end(), {group, group + "/RuvodO.lnk"});
+    const std::string group = o.menu == Place::DriveRoot ? "c:\\Tovra" : profile.programs + "\\Tovra";
+    allowed.insert(allowed.end(), {group, group + "\\RuvodO.lnk"});
   }
-  return std::find(allowed.begin(), allowed.end(), relative) != allowed.end();
+  return std::any_of(allowed.begin(), allowed.end(),
+                     [&](const std::string& a) { return EqualsIgnoreCase(a, path); });
 }
 
+const std::string kLocaleEntry = FoldCase(kLocalesKey + "\\" + kTarget + "\\ruvodO.exe");
+
 // What the run left, in the terms of the prediction.
-Outcome Observe(std::optional<tools::InstallStatus> status, const Listing& after) {
+Outcome Observe(std::optional<tools::InstallStatus> status, const Host& host,
+                const Profile& profile, const std::map<std::string, std::string>& hive) {
   Outcome o;
   if (status) o.status = *status;
-  const std::string profile = HostRelative("c:\\users\\" + Login());
-  const auto has = [&](const std::string& relative) { return after.entries.count(relative) != 0; };
+  const auto has = [&](const std::string& path) { return host.files->FileExists(path); };
   const auto place = [&](const std::string& regular, const std::string& atRoot) {
     return has(regular) ? (has(atRoot) ? Place::Nowhere
                                        : Place::ShellFolder)  // both: neither place is right
                         : (has(atRoot) ? Place::DriveRoot : Place::Nowhere);
   };
-  o.desktop = place(profile + "/Desktop/RuvodO.lnk", "drive_c/RuvodO.lnk");
-  o.menu = place(profile + "/Start Menu/Programs/Tovra/RuvodO.lnk", "drive_c/Tovra/RuvodO.lnk");
-  o.groupFolder = has(profile + "/Start Menu/Programs/Tovra") || has("drive_c/Tovra");
-  o.listCopyLeft = has(HostRelative(kTarget + "\\file.lst"));
-  const auto locale = after.values.find(FoldCase(kLocalesKey + "\\" + kTarget + "\\ruvodO.exe"));
-  o.localeValue = locale != after.values.end() && locale->second == "1:DLL" + std::string(1, '\0');
+  o.desktop = place(profile.desktop + "\\RuvodO.lnk", "c:\\RuvodO.lnk");
+  o.menu = place(profile.programs + "\\Tovra\\RuvodO.lnk", "c:\\Tovra\\RuvodO.lnk");
+  o.groupFolder = host.files->DirectoryExists(profile.programs + "\\Tovra") ||
+                  host.files->DirectoryExists("c:\\Tovra");
+  o.listCopyLeft = has(kTarget + "\\file.lst");
+  const auto locale = hive.find(kLocaleEntry);
+  o.localeValue = locale != hive.end() && locale->second == "1:DLL" + std::string(1, '\0');
   return o;
 }
 
-class FaultSweepTest : public testing_support::posix::PosixMachineTest {};
+// The hive after the run, less the locale value and the keys made for it.
+std::map<std::string, std::string> LessTheLocaleValue(std::map<std::string, std::string> after,
+                                                      const std::map<std::string, std::string>& before) {
+  after.erase(kLocaleEntry);
+  for (const char* key : {"SOFTWARE", "SOFTWARE\\BORLAND", "SOFTWARE\\BORLAND\\LOCALES"}) {
+    if (before.count(key) == 0) after.erase(key);  // made by the locale value's creation
+  }
+  return after;
+}
 
-TEST_F(FaultSweepTest, EveryCallOfAnInstallationFailedInTurnEndsAsPredicted) {
-  const std::vector<Row> table = CallTable();
-  const fs::path savedFolder = fs::current_path();
+TEST(FaultSweepTest, EveryCallOfAnInstallationFailedInTurnEndsAsPredicted) {
+  std::vector<Row> table;
   std::size_t injected = 0, matched = 0;
   std::printf("%3s  %-14s %-12s %-58s %s\n", "n", "step", "call", "names", "outcome");
   for (std::size_t n = 0; n <= table.size() + 1; ++n) {
-    const fs::path root = root_ / ("machine-" + std::to_string(n));
-    FaultyMachine machine(root, n);
+    FaultyMachine machine(n);
+    const Profile profile = ProfileOf(machine.machine);
+    ASSERT_FALSE(profile.desktop.empty()) << "the machine names the user's desktop";
+    if (n == 0) table = CallTable(machine.host, profile);
     // Started from the user's profile, as from a desktop: the current
     // drive is c:, where a link without a shell folder lands.
-    fs::current_path(root / HostRelative("c:\\users\\" + Login()));
+    const std::string savedFolder = machine.host.files->CurrentFolder();
+    ASSERT_EQ(machine.host.files->SetCurrentFolder(profile.home), kErrorSuccess) << profile.home;
     ASSERT_EQ(machine.host.shell->CoInitialize(), kSOk);
-    const Listing before = ListMachine(root);
+    const auto hiveBefore = machine.machine.RegistryListing();
 
     std::optional<tools::InstallStatus> status;
     std::string escaped;
@@ -462,8 +450,8 @@ TEST_F(FaultSweepTest, EveryCallOfAnInstallationFailedInTurnEndsAsPredicted) {
       escaped = "an exception of no known type";
     }
     machine.host.shell->CoUninitialize();
-    fs::current_path(savedFolder);
-    const Listing after = ListMachine(root);
+    machine.host.files->SetCurrentFolder(savedFolder);
+    const auto hiveAfter = machine.machine.RegistryListing();
 
     SCOPED_TRACE("n = " + std::to_string(n));
     EXPECT_EQ(escaped, "") << "escaped the run";
@@ -477,25 +465,13 @@ TEST_F(FaultSweepTest, EveryCallOfAnInstallationFailedInTurnEndsAsPredicted) {
       }
     }
     const Outcome predicted = Predict(table, n);
-    const Outcome observed = Observe(status, after);
+    const Outcome observed = Observe(status, machine.host, profile, hiveAfter);
     EXPECT_EQ(Describe(observed), Describe(predicted));
-    std::vector<std::string> strayChanges;
-    for (const auto& [path, bytes] : after.entries) {
-      const auto old = before.entries.find(path);
-      if ((old == before.entries.end() || old->second != bytes) && !MayChange(path, predicted)) {
-        strayChanges.push_back(path + " changed");
-      }
-    }
-    for (const auto& [path, bytes] : before.entries) {
-      if (after.entries.count(path) == 0) strayChanges.push_back(path + " went");
-    }
+    std::vector<std::string> strayChanges = machine.machine.Changes();
+    std::erase_if(strayChanges,
+                  [&](const std::string& path) { return MayChange(path, predicted, profile); });
     EXPECT_EQ(strayChanges, std::vector<std::string>{});
-    auto values = after.values;
-    values.erase(FoldCase(kLocalesKey + "\\" + kTarget + "\\ruvodO.exe"));
-    for (const char* key : {"SOFTWARE", "SOFTWARE\\BORLAND", "SOFTWARE\\BORLAND\\LOCALES"}) {
-      if (before.values.count(key) == 0) values.erase(key);  // made by the locale value's creation
-    }
-    const bool registryKept = values == before.values;
+    const bool registryKept = LessTheLocaleValue(hiveAfter, hiveBefore) == hiveBefore;
     EXPECT_TRUE(registryKept) << "the registry changed beyond the locale value";
 
     const bool inRange = n >= 1 && n <= table.size();
@@ -508,8 +484,6 @@ TEST_F(FaultSweepTest, EveryCallOfAnInstallationFailedInTurnEndsAsPredicted) {
     const std::string names = inRange ? table[n - 1].call.path : "";
     std::printf("%3zu  %-14s %-12s %-58s %s%s\n", n, step.c_str(), call.c_str(), names.c_str(),
                 Describe(observed).c_str(), match ? "" : "  MISMATCH");
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
   std::printf("faults injected %zu, matching their prediction %zu\n", injected, matched);
   EXPECT_EQ(matched, injected);

@@ -3,7 +3,8 @@
 sound one must pass and yield the assembler file, each broken one must stop
 with its message and yield nothing.
 
-    check_test.py SCRATCH_FOLDER
+    check_test.py PAYLOAD_FOLDER SCRATCH_FOLDER
+      PAYLOAD_FOLDER  the folder of make_payload.py (payload/ of the source tree)
 """
 
 import contextlib
@@ -13,7 +14,8 @@ import shutil
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+if __name__ == "__main__":
+    sys.path.insert(0, os.path.abspath(sys.argv[1]))
 import make_payload  # noqa: E402
 
 GOOD_LIST = b"File.Lst\r\nsub\\a-b.txt\r\n1.0\r\n"
@@ -97,4 +99,4 @@ def main(scratch):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[2]))
