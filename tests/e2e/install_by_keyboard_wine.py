@@ -53,8 +53,8 @@ CLASSIC_COLOURS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
 TEMPLATE_TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "prefix-template.sh")
 
 
-def make_prefix(env, prefix, template, user):
-    """A copy of the template, or a prefix booted for `user`; the menu
+def make_prefix(env, prefix, template=None, user=None):
+    """A copy of the template, or a prefix booted (for `user`, if given); the menu
     builder and the .NET and Gecko installers off; the classic colour
     scheme, which the Linux build draws with, so that the pictures compare."""
     shutil.rmtree(prefix, ignore_errors=True)
@@ -64,16 +64,18 @@ def make_prefix(env, prefix, template, user):
         e2e.run([TEMPLATE_TOOL, "copy", template, prefix], env)
     else:
         os.makedirs(prefix)
-        env["USER"] = user
+        if user:
+            env["USER"] = user
         e2e.run([WINE64, "wineboot", "-i"], env, timeout=300)
         wine_server_wait(env)
         # The profile's Desktop and Documents are links to the host's home
         # (here the work folder's); the links must land in the prefix.
-        profile = os.path.join(prefix, "drive_c", "users", user)
-        for name in os.listdir(profile):
-            if os.path.islink(os.path.join(profile, name)):
-                os.unlink(os.path.join(profile, name))
-                os.mkdir(os.path.join(profile, name))
+        users = os.path.join(prefix, "drive_c", "users")
+        for folder, names, _ in os.walk(users):
+            for name in names:
+                if os.path.islink(os.path.join(folder, name)):
+                    os.unlink(os.path.join(folder, name))
+                    os.mkdir(os.path.join(folder, name))
     e2e.run([WINE64, "regedit", "/S", "Z:" + os.path.abspath(CLASSIC_COLOURS)], env)
     wine_server_wait(env)
 
