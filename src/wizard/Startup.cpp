@@ -17,36 +17,18 @@ void RegisterStockGlyphs() {
   gui::RegisterStockGlyph(gui::bkNo, design::Picture(assets::StockNo()));
 }
 
-void CreateWizardForms(gui::TApplication& application, const platform::Host& host,
-                       const std::function<void()>& mainFormsMade) {
+void CreateWizardForms(gui::TApplication& application, const platform::Host& host) {
   application.CreateForm<TForm2>(host);
   application.CreateForm<TForm3>(host);
-  if (mainFormsMade) mainFormsMade();
   application.CreateForm<TFormLicencja>();
   application.CreateForm<TFormLicencjaE>();
 }
-
-namespace {
-
-// The main window goes up, painted, before the licence dialogs are made:
-// they stay hidden until "Next" and took as long to make as the main
-// window itself. Form3 is made first, as the main window's OnShow sets its
-// texts. No input is handled before the message loop, so nothing can reach
-// a dialog that is not there yet.
-void ShowMainFormEarly(gui::TApplication& application) {
-  gui::TForm* main = application.MainForm();
-  if (main == nullptr) return;
-  main->Show();
-  main->Repaint();
-}
-
-}  // namespace
 
 int RunSetup(gui::TApplication& application, const platform::Host& host) {
   application.Initialize(host.system->ModuleFileName());
   const platform::HRESULT com = host.shell->CoInitialize();
   RegisterStockGlyphs();
-  CreateWizardForms(application, host, [&application] { ShowMainFormEarly(application); });
+  CreateWizardForms(application, host);
   application.Run();
   application.DestroyForms();
   if (com >= 0) host.shell->CoUninitialize();  // SUCCEEDED: S_OK or S_FALSE

@@ -1,8 +1,6 @@
 // What start-up does between making the application and running its loop:
 // the stock button pictures, then the program's four windows in order.
 #pragma once
-#include <functional>
-
 #include "gui/Forms.h"
 #include "platform/Host.h"
 
@@ -13,10 +11,8 @@ void RegisterStockGlyphs();
 
 // Creates Form2 (the main form), Form3, FormLicencja and FormLicencjaE,
 // each through the application so that an error of its creation goes to
-// the default error display and start-up goes on. `mainFormsMade` runs
-// once Form2 and Form3 exist, before the licence dialogs are made.
-void CreateWizardForms(gui::TApplication& application, const platform::Host& host,
-                       const std::function<void()>& mainFormsMade = {});
+// the default error display and start-up goes on.
+void CreateWizardForms(gui::TApplication& application, const platform::Host& host);
 
 // The program from its application object to its end: the title from the
 // program's file name, COM for this thread, the windows, the message loop,
