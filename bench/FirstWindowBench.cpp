@@ -115,7 +115,7 @@ std::string Join(const std::vector<double>& values) {
   return text;
 }
 
-// Prints each program's times and its ratio to the bare window (the second
+// Prints each program's times and its ratio to the reference (the second
 // program); further programs are other references, shown, not a target.
 void Report(const std::vector<std::string>& programs, const std::vector<std::vector<double>>& times,
             const std::vector<std::vector<double>>& cpu, int rounds) {
@@ -129,7 +129,7 @@ void Report(const std::vector<std::string>& programs, const std::vector<std::vec
   std::printf("processor time, medians: ours %.1f ms, reference %.1f ms, ratio %.3f\n",
               Median(cpu[0]) * 1000, Median(cpu[1]) * 1000, Median(cpu[0]) / Median(cpu[1]));
   for (std::size_t k = 2; k < programs.size(); ++k) {
-    std::printf("%s: %.1f ms, %.3f times the bare window's; ours %.3f times its time\n",
+    std::printf("%s: %.1f ms, %.3f times the reference's; ours %.3f times its time\n",
                 programs[k].c_str(), Median(times[k]) * 1000, Median(times[k]) / Median(times[1]),
                 Median(times[0]) / Median(times[k]));
   }
@@ -177,7 +177,9 @@ int main(int argc, char** argv) {
   }
   Report(programs, times, cpu, rounds);
   xcb_disconnect(display.connection);
-  const bool met = bench::Target("start-up to the first window, times the bare window's",
-                                 Median(times[0]) / Median(times[1]), "<=", 1.2);
+  // The reference is a window showing one line of text: fonts are what any
+  // window with text pays, so the target is what Setup adds to that.
+  const bool met = bench::Target("start-up to the first window, times the one-line text window's",
+                                 Median(times[0]) / Median(times[1]), "<=", 1.1);
   return met ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 # Usage: bench/run-all.sh <builddir> [benchmark flags]
 #   TOVRA_BENCH_DIR      where the scratch folders go (default: the temporary folder)
 #   TOVRA_BENCH_OWN_DIR  the build with a generated payload (default: build/bench-own)
+#   TOVRA_BENCH_WINDOWS  the Windows builds whose start-up is timed under Wine
+#                        (default: build/windows-x64 and build/windows-x86)
 set -uo pipefail
 build="${1:?usage: bench/run-all.sh <builddir> [benchmark flags]}"
 shift
@@ -23,22 +25,36 @@ run() {   # run <name> <command...>: its output kept for the summary
   echo; echo "== $name"
   "$@" 2>&1 | tee -a "$log"
   local rc="${PIPESTATUS[0]}"
-  [ "$rc" -eq 0 ] || failed+=("$name (exit $rc)")
+  [ "$rc" -eq 0 ] || [ "$rc" -eq 77 ] || failed+=("$name (exit $rc)")
 }
 
 flags=(--benchmark_color=false "$@")
 run bench_gauge_repaints "$build/bench/bench_gauge_repaints" "${flags[@]}"
 run bench_unpack_many "$build/bench/bench_unpack_many" "${flags[@]}"
 run bench_unpack_large "$build/bench/bench_unpack_large" "${flags[@]}"
+# The reference is the window with one line of text: any window that shows
+# text pays for the fonts; the bare window is shown beside it.
 run bench_first_window env XDG_DATA_HOME="$home" \
   xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp" \
-  "$build/bench/bench_first_window" "$build/src/setup/Setup" "$build/bench/bench_bare_window" \
-  "$build/bench/bench_text_window"
+  "$build/bench/bench_first_window" "$build/src/setup/Setup" "$build/bench/bench_text_window" \
+  "$build/bench/bench_bare_window"
+# Setup.exe under Wine against the Win32 text window; a build that is not
+# there is built first (cmake --preset windows-x64 / windows-x86).
+for windows in ${TOVRA_BENCH_WINDOWS:-$here/../build/windows-x64 $here/../build/windows-x86}; do
+  arch=x64; [[ "$windows" == *x86* ]] && arch=x86
+  if [ ! -f "$windows/src/setup/Setup.exe" ]; then
+    echo "target: Wine $arch start-up, times the text window's: SKIPPED: no Setup.exe in $windows" | tee -a "$log"
+    continue
+  fi
+  run "wine_startup $arch" python3 "$here/wine_startup.py" --arch "$arch" \
+    --setup "$windows/src/setup/Setup.exe" --text "$windows/bench/win32/bench_text_window.exe" \
+    --bare "$windows/bench/win32/bench_bare_window.exe"
+done
 run bench_unpack_own "$here/own-file.sh" "${TOVRA_BENCH_OWN_DIR:-$here/../build/bench-own}" "${flags[@]}"
 
 echo; echo "== targets (load now: $(cut -d' ' -f1-3 /proc/loadavg))"
 grep '^target:' "$log" || true
-expected=8
+expected=10
 found="$(grep -c '^target:' "$log")"
 [ "$found" -eq "$expected" ] || failed+=("$found of $expected target lines printed")
 grep -q '^target:.* MISSED$' "$log" && failed+=("a target was missed")

@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """The time from start to the main window under Wine: the wizard's Setup.exe
-against a bare Win32 window program, in one run, on one Xvfb display with a
-window manager and one Wine prefix whose server stays up throughout, so
-that both programs pay the same. Runs alternate; medians and their ratio
-are printed.
+against a Win32 window of the main window's size showing one line of text in
+"MS Sans Serif" (bench/win32, bench_text_window.exe), and a bare window
+for comparison, in one run, on one Xvfb display with a window manager and
+one Wine prefix whose server stays up throughout, so that all pay the same.
+Runs alternate; medians and their ratios are printed, and a target line:
+Setup.exe within 1.3 times the text window.
 
-    wine_startup.py --setup Setup.exe --bare bench_bare_window.exe [--runs 7] [--work DIR]
+    wine_startup.py --setup Setup.exe --text bench_text_window.exe
+        [--bare bench_bare_window.exe] [--arch x64|x86] [--runs 7] [--work DIR]
 
 A window counts as shown once a visible X window with its title exists
 (polled every 10 ms). Each program is closed with Alt+F4 and awaited.
+Exit status 1 when the target is missed, 77 when this machine cannot run
+the programs.
 """
 import argparse
 import os
@@ -23,6 +28,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import install_by_keyboard as e2e  # noqa: E402
 import install_by_keyboard_wine as wine  # noqa: E402
 
+TARGET = 1.3
+
 
 def visible(env, title):
     out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=env,
@@ -30,9 +37,9 @@ def visible(env, title):
     return out[-1] if out else None
 
 
-def time_to_window(env, program, title):
+def time_to_window(env, loader, program, title):
     start = time.perf_counter()
-    proc = subprocess.Popen([wine.WINE64, program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen([loader, program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     window = None
     while window is None:
         if time.perf_counter() - start > 60:
@@ -47,34 +54,57 @@ def time_to_window(env, program, title):
     return elapsed
 
 
+def measure(env, loader, programs, runs):
+    """programs: (label, path, title); each started once untimed, so that
+    none pays for a cold file cache, then `runs` times in turn."""
+    for _, path, title in programs:
+        time_to_window(env, loader, path, title)
+    times = {label: [] for label, _, _ in programs}
+    for _ in range(runs):
+        for label, path, title in programs:
+            times[label].append(time_to_window(env, loader, path, title))
+    return times
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--setup", required=True)
-    parser.add_argument("--bare", required=True)
+    parser.add_argument("--text", required=True, help="the one-line text window, the reference")
+    parser.add_argument("--bare", help="the bare window, shown for comparison")
+    parser.add_argument("--arch", choices=sorted(wine.LOADERS), default="x64")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--work")
     args = parser.parse_args()
+    reason = wine.skip_reason(args.arch)
+    if reason:
+        print(f"target: Wine {args.arch} start-up, times the text window's: SKIPPED: {reason}")
+        return 77
     work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="tovra-wine-bench-")
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, "home"))
     xvfb = wm = env = None
+    programs = [("text window", args.text, "Text"), ("Setup.exe", args.setup, "Setup")]
+    if args.bare:
+        programs.append(("bare window", args.bare, "Bare"))
+    programs = [(label, os.path.abspath(path), title) for label, path, title in programs]
     try:
         xvfb, wm, env = e2e.start_display(work)
         env["HOME"] = os.path.join(work, "home")
         wine.make_prefix(env, os.path.join(work, "prefix"))
         server = subprocess.Popen(["/usr/lib/wine/wineserver", "-p", "-f"], env=env)
-        # One untimed start of each, so that neither pays for a cold file cache.
-        time_to_window(env, os.path.abspath(args.bare), "Bare")
-        time_to_window(env, os.path.abspath(args.setup), "Setup")
-        bare, setup = [], []
-        for _ in range(args.runs):
-            bare.append(time_to_window(env, os.path.abspath(args.bare), "Bare"))
-            setup.append(time_to_window(env, os.path.abspath(args.setup), "Setup"))
-        b, s = statistics.median(bare), statistics.median(setup)
-        print(f"bare window : median {b * 1000:7.1f} ms  runs {', '.join(f'{x * 1000:.0f}' for x in bare)}")
-        print(f"Setup.exe   : median {s * 1000:7.1f} ms  runs {', '.join(f'{x * 1000:.0f}' for x in setup)}")
-        print(f"ratio Setup / bare: {s / b:.2f}")
-        return 0
+        times = measure(env, wine.LOADERS[args.arch], programs, args.runs)
+        medians = {label: statistics.median(runs) for label, runs in times.items()}
+        for label, runs in times.items():
+            print(f"{args.arch} {label:12}: median {medians[label] * 1000:7.1f} ms  "
+                  f"runs {', '.join(f'{x * 1000:.0f}' for x in runs)}")
+        if args.bare:
+            print(f"{args.arch} Setup.exe / bare window: {medians['Setup.exe'] / medians['bare window']:.2f}")
+        ratio = medians["Setup.exe"] / medians["text window"]
+        met = ratio <= TARGET
+        print(f"target: Wine {args.arch} start-up, times the text window's = {ratio:.3f} (<= {TARGET}) "
+              f"{'met' if met else 'MISSED'}")
+        server.terminate()
+        return 0 if met else 1
     finally:
         if env:
             wine.wine_server(env, "-k")

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "support/FileSystemFixture.h"
+#include "support/AnsiSpelling.h"
 #include "support/KnownDifferences.h"
 
 namespace {
@@ -13,6 +14,8 @@ using namespace platform;
 using testing_support::Difference;
 using testing_support::KnownDifference;
 using testing_support::Names;
+using testing_support::NoSpellingReason;
+using testing_support::Spelt;
 using testing_support::WriteBytes;
 
 class FileSystemContract : public testing_support::FileSystemFixture {};
@@ -29,6 +32,29 @@ TEST_F(FileSystemContract, MixedCaseFindsTheStoredNameAndKeepsItsCase) {
   ASSERT_EQ(Write("C:\\w\\Program FILES\\RUVODO.EXE", "second"), kErrorSuccess);
   EXPECT_EQ(NamesIn("c:\\w\\Program Files"), Names{"RuvodO.exe"});
   EXPECT_EQ(ReadHostFile("c:\\w\\Program Files\\RuvodO.exe"), "second");
+}
+
+// Letters beyond A to Z meet their other case too, in the code page the
+// program runs in: c:\w\Ólom is found as c:\w\óLOM, and a file written as
+// őr.TXT replaces ŐR.txt and keeps the stored name.
+TEST_F(FileSystemContract, NamesBeyondAsciiAreFoundInAnotherCase) {
+  const auto made = Spelt({"c:\\w\\Ólom", "c:\\w\\\xD3lom"});
+  const auto other = Spelt({"c:\\w\\óLOM", "c:\\w\\\xF3LOM"});
+  const auto upper = Spelt({"ŐR.txt", "\xD5R.txt"}), lower = Spelt({"őr.TXT", "\xF5r.TXT"});
+  if (!made) GTEST_SKIP() << NoSpellingReason();
+  ASSERT_EQ(files().CreateFolder(*made), kErrorSuccess);
+  EXPECT_TRUE(files().DirectoryExists(*other));
+  EXPECT_EQ(files().CreateFolder(*other), kErrorAlreadyExists);
+  ASSERT_EQ(Write(*other + "\\" + *upper, "first"), kErrorSuccess);
+  ASSERT_EQ(Write(*made + "\\" + *lower, "second"), kErrorSuccess);
+  EXPECT_TRUE(files().FileExists(*other + "\\" + *lower));
+  std::vector<DirEntry> top, inside;
+  ASSERT_EQ(files().ListDirectory("c:\\w", top), kErrorSuccess);
+  ASSERT_EQ(files().ListDirectory(*other, inside), kErrorSuccess);
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ("c:\\w\\" + top[0].name, *made);
+  ASSERT_EQ(inside.size(), 1u);
+  EXPECT_EQ(inside[0].name, *upper);
 }
 
 TEST_F(FileSystemContract, SeparatorRunsAndDotsCollapse) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AnsiSpelling.h"
 #include "support/KnownDifferences.h"
 #include "support/RegValueCases.h"
 #include "support/TestSupport.h"
@@ -14,6 +15,8 @@ namespace {
 using namespace platform;
 using testing_support::Difference;
 using testing_support::KnownDifference;
+using testing_support::NoSpellingReason;
+using testing_support::Spelt;
 using testing_support::RegValue;
 using namespace std::string_literals;
 
@@ -72,6 +75,19 @@ TEST_F(RegistryContract, NamesMatchInAnyCase) {
   Set("software\\tovra", "mode", RegType::Sz, "two\0"s);
   EXPECT_EQ(Read("SoftWare\\TOVRA", "mOdE"), (RegValue{RegType::Sz, "two\0"s}));
   EXPECT_EQ(Read("software\\tovra\\SUB", "mode"), (RegValue{RegType::Dword, "\1\0\0\0"s}));
+}
+
+// Beyond A to Z too, in the code page the program runs in: a key and a
+// value named with Ó, Ő and Ű are found in the other case.
+TEST_F(RegistryContract, NamesBeyondAsciiMatchInAnyCase) {
+  const auto key = Spelt({"Software\\Tovra\\Ólom", "Software\\Tovra\\\xD3lom"});
+  const auto otherKey = Spelt({"SOFTWARE\\TOVRA\\óLOM", "SOFTWARE\\TOVRA\\\xF3LOM"});
+  const auto value = Spelt({"Őrű", "\xD5r\xFB"}), otherValue = Spelt({"őRŰ", "\xF5R\xDB"});
+  if (!key) GTEST_SKIP() << NoSpellingReason();
+  Set(*key, *value, RegType::Sz, "one\0"s);
+  Set(*otherKey, *otherValue, RegType::Sz, "two\0"s);
+  EXPECT_EQ(Read(*key, *value), (RegValue{RegType::Sz, "two\0"s}));
+  EXPECT_EQ(Read(*otherKey, *value), (RegValue{RegType::Sz, "two\0"s}));
 }
 
 // The locale override's value name is a whole path: its backslashes are

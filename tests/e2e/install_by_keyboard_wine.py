@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Installs the edition with the built Setup.exe under Wine and Xvfb, by
-keyboard alone, in a Wine prefix made afresh inside the given work folder,
+keyboard alone, in a Wine prefix of its own inside the given work folder,
 and checks what lands on the prefix's disk, in its registry (wine reg query)
 and in the shortcuts (lnkinfo). The keys are the Linux test's; only the
 machine differs. The success case runs the program as SETUP.V2.EXE and
@@ -10,6 +10,14 @@ shows them.
 
     install_by_keyboard_wine.py --setup Setup.exe --arch x64|x86 --payload DIR
         --list FILE.LST --case success|readonly --work DIR [--screenshots DIR]
+        (--template DIR | --user NAME)
+
+The prefix is a copy of the template (tests/wine/prefix-template.sh), or,
+with --user, booted afresh for a Windows user of that name: the profile
+folder and the shell folders then hold the name, which Wine takes from
+USER. In a locale whose code page has its letters (LC_ALL=hu_HU.UTF-8 for
+"Kőműves") the success case also checks that both links land in the
+profile of that name.
 
 Exit status 77 (skipped) when this machine cannot run the program's code.
 """
@@ -46,16 +54,32 @@ def skip_reason(arch):
 CLASSIC_COLOURS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "classic-colours.reg")
 
 
-def make_prefix(env, prefix):
-    """A fresh prefix; the menu builder and the .NET and Gecko installers
-    off; the classic colour scheme, which the Linux build draws with, so
-    that the pictures compare."""
+TEMPLATE_TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "prefix-template.sh")
+
+
+def make_prefix(env, prefix, template=None, user=None):
+    """A copy of the template, or a prefix booted (for `user`, if given); the menu
+    builder and the .NET and Gecko installers off; the classic colour
+    scheme, which the Linux build draws with, so that the pictures compare."""
     shutil.rmtree(prefix, ignore_errors=True)
-    os.makedirs(prefix)
     env.update(WINEPREFIX=prefix, WINEDEBUG="-all",
                WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d")
-    e2e.run([WINE64, "wineboot", "-i"], env, timeout=300)
-    wine_server_wait(env)
+    if template:
+        e2e.run([TEMPLATE_TOOL, "copy", template, prefix], env)
+    else:
+        os.makedirs(prefix)
+        if user:
+            env["USER"] = user
+        e2e.run([WINE64, "wineboot", "-i"], env, timeout=300)
+        wine_server_wait(env)
+        # The profile's Desktop and Documents are links to the host's home
+        # (here the work folder's); the links must land in the prefix.
+        users = os.path.join(prefix, "drive_c", "users")
+        for folder, names, _ in os.walk(users):
+            for name in names:
+                if os.path.islink(os.path.join(folder, name)):
+                    os.unlink(os.path.join(folder, name))
+                    os.mkdir(os.path.join(folder, name))
     e2e.run([WINE64, "regedit", "/S", "Z:" + os.path.abspath(CLASSIC_COLOURS)], env)
     wine_server_wait(env)
 
@@ -77,14 +101,19 @@ def unix_path(env, windows_path):
 
 
 def shell_folder(env, name):
-    out = e2e.run([WINE64, "reg", "query",
-                   "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                   "/v", name], env)
-    for line in out.splitlines():
-        parts = line.strip().split(None, 2)
-        if len(parts) == 3 and parts[0].lower() == name.lower():
-            return parts[2]
-    raise Failure(f"no shell folder {name!r} in the registry:\n{out}")
+    """A value of Shell Folders, exported by the registry tool as UTF-16:
+    its console output is in the OEM code page, which differs by locale."""
+    exported = os.path.join(env["WINEPREFIX"], "shell-folders.reg")
+    e2e.run([WINE64, "reg", "export",
+             "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+             "Z:" + exported, "/y"], env)
+    with open(exported, encoding="utf-16") as f:
+        text = f.read()
+    for line in text.splitlines():
+        key, sep, value = line.partition("=")
+        if sep and key.strip('"').lower() == name.lower():
+            return value.strip('"').replace("\\\\", "\\")
+    raise Failure(f"no shell folder {name!r} in the registry:\n{text}")
 
 
 def check_registry(env):
@@ -260,7 +289,7 @@ def accept_licence(env, shots):
     e2e.wait_gone(env, licence)
 
 
-def case_success(env, loader, setup, payload, shots):
+def case_success(env, loader, setup, payload, shots, user):
     make_folders(env)
     # Run as SETUP.V2.EXE: the main window is captioned with the name less
     # its last extension, the task bar with the title cut at the first stop.
@@ -288,8 +317,22 @@ def case_success(env, loader, setup, payload, shots):
     check_registry(env)
     desktop = unix_path(env, shell_folder(env, "Desktop"))
     programs = unix_path(env, shell_folder(env, "Programs"))
-    e2e.check_link(os.path.join(desktop, "RuvodO.lnk"), env)
-    e2e.check_link(os.path.join(programs, "Tovra", "RuvodO.lnk"), env)
+    links = [os.path.join(desktop, "RuvodO.lnk"), os.path.join(programs, "Tovra", "RuvodO.lnk")]
+    for link in links:
+        e2e.check_link(link, env)
+    if user:
+        check_in_profile(env, user, links)
+
+
+def check_in_profile(env, user, links):
+    """The links lie in the profile folder named for the user, spelt on the
+    host as Wine spells it from the Windows name, whatever the code page."""
+    profile = os.path.realpath(os.path.join(env["WINEPREFIX"], "drive_c", "users", user))
+    if not os.path.isdir(profile):
+        raise Failure(f"no profile folder {profile}: {os.listdir(os.path.dirname(profile))}")
+    for link in links:
+        if os.path.commonpath([profile, os.path.realpath(link)]) != profile:
+            raise Failure(f"{link} is not in the profile {profile}")
 
 
 class Skipped(Exception):
@@ -307,7 +350,7 @@ def make_read_only(path):
             raise Skipped(f"root writes read-only files under Wine, and chattr +i failed: {done.stderr.strip()}")
 
 
-def case_readonly(env, loader, setup, payload, shots):
+def case_readonly(env, loader, setup, payload, shots, user):
     target = unix_path(env, TARGET)
     os.makedirs(target)
     blocked = os.path.join(target, "file.lst")
@@ -353,7 +396,11 @@ def main():
     parser.add_argument("--case", choices=["success", "readonly"], required=True)
     parser.add_argument("--work", required=True, help="a folder for the prefix and the home folder")
     parser.add_argument("--screenshots", help="where the success case writes its pictures")
+    parser.add_argument("--template", help="the booted prefix to copy (prefix-template.sh)")
+    parser.add_argument("--user", help="the Windows user of a prefix booted afresh")
     args = parser.parse_args()
+    if bool(args.template) == bool(args.user):
+        parser.error("give --template or --user")
     reason = skip_reason(args.arch)
     if reason:
         print(f"SKIPPED: {reason}")
@@ -367,12 +414,12 @@ def main():
     try:
         xvfb, wm, env = e2e.start_display(work)
         env["HOME"] = os.path.join(work, "home")
-        make_prefix(env, os.path.join(work, "prefix"))
+        make_prefix(env, os.path.join(work, "prefix"), args.template, args.user)
         if args.screenshots:
             os.makedirs(args.screenshots, exist_ok=True)
         payload = e2e.payload_files(args.payload, args.list)
         case = {"success": case_success, "readonly": case_readonly}[args.case]
-        case(env, LOADERS[args.arch], os.path.abspath(args.setup), payload, args.screenshots)
+        case(env, LOADERS[args.arch], os.path.abspath(args.setup), payload, args.screenshots, args.user)
         print(f"e2e wine {args.arch} {args.case}: passed")
         passed = True
         return 0

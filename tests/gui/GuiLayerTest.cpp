@@ -16,6 +16,7 @@
 #include "gui/Keyboard.h"
 #include "gui/Testing.h"
 #include "gui/Vcl.h"
+#include "support/AnsiSpelling.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ using gui_testing::GaugeForm;
 using gui_testing::GuiTest;
 using gui_testing::KeyForm;
 using gui_testing::ShowModalWith;
+using testing_support::NoSpellingReason;
+using testing_support::Spellings;
+using testing_support::Spelt;
 
 class KeyTest : public GuiTest {
  protected:
@@ -60,16 +64,18 @@ TEST(GuiRulesTest, ApplicationTitleIsTheNameCutAtItsFirstFullStopLowerCasedAfter
 }
 
 // Every letter, not only A to Z; a first letter beyond ASCII stays whole.
+// Spelt for the code page the program runs in (1250 for a Hungarian user).
 TEST(GuiRulesTest, ApplicationTitleLowersEveryLetterAfterTheFirst) {
-#ifdef _WIN32
-  // The names are spelt in UTF-8, the ANSI code page on POSIX only.
-  GTEST_SKIP() << "the names are spelt in UTF-8, which is not this system's ANSI code page";
-#endif
-  const std::pair<const char*, const char*> cases[] = {
-      {"c:\\x\\INSTALÁCIÓ.EXE", "Instaláció"},
-      {"c:\\x\\ÁRVÍZ.exe", "Árvíz"},
+  const std::pair<Spellings, Spellings> cases[] = {
+      {{"c:\\x\\INSTALÁCIÓ.EXE", "c:\\x\\INSTAL\xC1" "CI\xD3.EXE"},
+       {"Instaláció", "Instal\xE1" "ci\xF3"}},
+      {{"c:\\x\\ÁRVÍZ.exe", "c:\\x\\\xC1RV\xCDZ.exe"}, {"Árvíz", "\xC1rv\xEDz"}},
+      {{"c:\\x\\ŐRŰ.exe", "c:\\x\\\xD5R\xDB.exe"}, {"Őrű", "\xD5r\xFB"}},
   };
-  for (const auto& [path, title] : cases) EXPECT_EQ(TitleFromModuleFileName(path), title) << path;
+  if (!Spelt(cases[0].first)) GTEST_SKIP() << NoSpellingReason();
+  for (const auto& [path, title] : cases) {
+    EXPECT_EQ(TitleFromModuleFileName(*Spelt(path)), *Spelt(title)) << path.utf8;
+  }
 }
 
 TEST(GuiRulesTest, ErrorTextGetsAFullStopOnlyAfterACharacterAboveIt) {

@@ -1,27 +1,74 @@
 # Windows builds: the test programs are cross-built and run by CTest under
-# Wine, one CTest test per program, each in a fresh prefix of its own inside
-# the build tree (wine/<test>). The x86 build's tests are skipped, with the
-# reason, on a machine that cannot run 32-bit code.
+# Wine, one CTest test per program and locale, each in a prefix of its own
+# inside the build tree (wine/<test>), copied from a template booted once per
+# locale (prefix-template.sh; the fixture wine.template[.hu]). Every program
+# runs in C.UTF-8 and again, as <test>.hu, in hu_HU.UTF-8, where Wine's ANSI
+# code page is 1250, a Hungarian user's. The x86 build's tests are skipped,
+# with the reason, on a machine that cannot run 32-bit code.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(TOVRA_WINE_ARCH x86)
 else()
   set(TOVRA_WINE_ARCH x64)
 endif()
 set(TOVRA_WINE_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run-in-wine.sh)
+set(TOVRA_WINE_TEMPLATE_TOOL ${CMAKE_CURRENT_LIST_DIR}/prefix-template.sh)
 set(TOVRA_WINE_PREFIXES ${CMAKE_BINARY_DIR}/wine)
 set(TOVRA_WINE_CLASSIC_COLOURS ${CMAKE_CURRENT_LIST_DIR}/classic-colours.reg)
+set(TOVRA_WINE_LOCALES C.UTF-8 hu_HU.UTF-8)
+
+# What a test's name ends in for a locale: nothing for C.UTF-8, the
+# language after a full stop for the others (".hu").
+function(tovra_wine_suffix locale out)
+  set(suffix "")
+  if(NOT locale STREQUAL "C.UTF-8")
+    string(REGEX MATCH "^[a-z]+" language ${locale})
+    set(suffix ".${language}")
+  endif()
+  set(${out} "${suffix}" PARENT_SCOPE)
+endfunction()
+
+# The template of one locale: booted before the first test that needs it,
+# checked and removed after the last.
+function(tovra_wine_template locale)
+  tovra_wine_suffix(${locale} suffix)
+  set(template ${TOVRA_WINE_PREFIXES}/template${suffix})
+  add_test(NAME wine.template${suffix}.make
+    COMMAND ${TOVRA_WINE_TEMPLATE_TOOL} make ${template} ${TOVRA_WINE_ARCH})
+  add_test(NAME wine.template${suffix}.retire COMMAND ${TOVRA_WINE_TEMPLATE_TOOL} retire ${template})
+  set_tests_properties(wine.template${suffix}.make PROPERTIES
+    FIXTURES_SETUP wine.template${suffix} SKIP_RETURN_CODE 77 TIMEOUT 300 ENVIRONMENT LC_ALL=${locale})
+  set_tests_properties(wine.template${suffix}.retire PROPERTIES
+    FIXTURES_CLEANUP wine.template${suffix} TIMEOUT 60)
+endfunction()
+foreach(locale IN LISTS TOVRA_WINE_LOCALES)
+  tovra_wine_template(${locale})
+endforeach()
+
+# tovra_wine_add(NAME LOCALE ENVIRONMENT COMMAND...): one run of a test in
+# one locale, in a prefix copied from that locale's template; "@PREFIX@"
+# and "@TEMPLATE@" in the command stand for the two folders.
+function(tovra_wine_add name locale environment)
+  tovra_wine_suffix(${locale} suffix)
+  set(command ${ARGN})
+  list(TRANSFORM command REPLACE "@TEMPLATE@" "${TOVRA_WINE_PREFIXES}/template${suffix}")
+  list(TRANSFORM command REPLACE "@PREFIX@" "${TOVRA_WINE_PREFIXES}/${name}${suffix}")
+  add_test(NAME ${name}${suffix} COMMAND ${command})
+  list(APPEND environment "LC_ALL=${locale}")
+  set_tests_properties(${name}${suffix} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+    FIXTURES_REQUIRED wine.template${suffix} ENVIRONMENT "${environment}")
+endfunction()
 
 # tovra_wine_test(NAME COMMAND program [args...] [HOST_COMMAND shell-command])
 function(tovra_wine_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "HOST_COMMAND" "COMMAND")
-  add_test(NAME ${name}
-    COMMAND ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} ${TOVRA_WINE_PREFIXES}/${name} ${arg_COMMAND})
   set(environment "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(arg_HOST_COMMAND)
     list(APPEND environment "WINE_RUN_HOST_COMMAND=${arg_HOST_COMMAND}")
   endif()
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
-    ENVIRONMENT "${environment}")
+  foreach(locale IN LISTS TOVRA_WINE_LOCALES)
+    tovra_wine_add(${name} ${locale} "${environment}"
+      ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} @TEMPLATE@ @PREFIX@ ${arg_COMMAND})
+  endforeach()
 endfunction()
 
 
@@ -56,13 +103,14 @@ endif()
 # tovra_wine_display_test(NAME program): a program whose windows need a
 # display, run whole under Wine on a private Xvfb at 96 dpi.
 function(tovra_wine_display_test name program)
-  add_test(NAME ${name}
-    COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp"
-            ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} ${TOVRA_WINE_PREFIXES}/${name} ${program})
   # The prefix gets the classic colour scheme first (classic-colours.reg).
   set(prepare "\"$WINE\" regedit /S Z:${TOVRA_WINE_CLASSIC_COLOURS}")
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
-    ENVIRONMENT "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
+  set(environment "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
+  foreach(locale IN LISTS TOVRA_WINE_LOCALES)
+    tovra_wine_add(${name} ${locale} "${environment}"
+      xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp"
+      ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} @TEMPLATE@ @PREFIX@ ${program})
+  endforeach()
 endfunction()
 
 # The manifest check itself: it must fail on each way a manifest can say

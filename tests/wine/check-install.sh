@@ -26,7 +26,7 @@ VX-24.def VX-24.def
 VX-48P.def VX-48P.def
 VX240.def VX240.def
 LIST
-left=$(cd "$target" && ls | sort | tr '\n' ' ')
+left=$(cd "$target" && ls | LC_ALL=C sort | tr '\n' ' ')
 [ "$left" = "RUVODO.HLP RuvodO.cnt RuvodO.exe SorbiX.dll VX-12.def VX-24.def VX-48P.def VX240.def ruvodO.dll " ] ||
   fail "the target folder holds: $left"
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs one Windows test program under Wine in a prefix of its own, made
-# afresh inside the build tree, and passes its exit status on.
+# Runs one Windows test program under Wine in a prefix of its own, copied
+# afresh from the preset's template (prefix-template.sh), and passes its
+# exit status on.
 #
-#   run-in-wine.sh ARCH PREFIX PROGRAM [ARGUMENTS...]
+#   run-in-wine.sh ARCH TEMPLATE PREFIX PROGRAM [ARGUMENTS...]
 #     ARCH     x64 or x86: which Wine loader runs the program
-#     PREFIX   the prefix folder; removed and made again first
+#     TEMPLATE the booted prefix to copy, made for the locale the test runs in
+#     PREFIX   the prefix folder; removed and copied again first
 #
 # Exit status 77 (CTest's SKIP_RETURN_CODE here) when this machine cannot
 # run the program's code at all, with the reason on stdout.
@@ -13,12 +15,12 @@
 # With WINE_RUN_HOST_COMMAND set, that shell command runs after the program
 # in the same prefix, with WINEPREFIX and WINE (the loader) exported, so a
 # check can read back what the program left (wine reg query, lnkinfo).
-# A prefix takes over 1 GiB (Wine copies its DLLs into it), so it is removed
-# when the test passes; a failed test's prefix stays for a look, as does
-# every prefix with WINE_RUN_KEEP_PREFIX set.
+# A copy shares the template's DLLs and takes a few MiB of its own; it is
+# removed when the test passes; a failed test's prefix stays for a look, as
+# does every prefix with WINE_RUN_KEEP_PREFIX set.
 set -uo pipefail
 
-arch=$1 prefix=$2; shift 2
+arch=$1 template=$2 prefix=$3; shift 3
 skip() { echo "SKIPPED: $*"; exit 77; }
 
 wine64_loader=/usr/lib/wine/wine64
@@ -41,17 +43,7 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver64
 
-rm -rf "$prefix"
-mkdir -p "$prefix"
-"$wine64_loader" wineboot -i >/dev/null 2>&1
-# wineboot returns before its children settle; wait for a quiet server.
-"$wineserver" -w
-# Wine links the user's Desktop, Documents, Templates and the like to the
-# host's home folder; a test that writes a shortcut on the desktop must not
-# reach it. Each such link becomes an empty folder of the prefix's own.
-find "$prefix/drive_c/users" -type l | while read -r link; do
-  rm -f "$link" && mkdir "$link"
-done
+"$(dirname "$0")/prefix-template.sh" copy "$template" "$prefix" || exit 1
 if [ -n "${WINE_RUN_PREPARE_COMMAND:-}" ]; then
   bash -c "$WINE_RUN_PREPARE_COMMAND" || exit 1
   "$wineserver" -w
