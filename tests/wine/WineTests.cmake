@@ -11,6 +11,7 @@ else()
   set(TOVRA_WINE_ARCH x64)
 endif()
 set(TOVRA_WINE_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run-in-wine.sh)
+set(TOVRA_WINE_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/with-display.sh)
 set(TOVRA_WINE_TEMPLATE_TOOL ${CMAKE_CURRENT_LIST_DIR}/prefix-template.sh)
 set(TOVRA_WINE_PREFIXES ${CMAKE_BINARY_DIR}/wine)
 set(TOVRA_WINE_CLASSIC_COLOURS ${CMAKE_CURRENT_LIST_DIR}/classic-colours.reg)
@@ -101,15 +102,15 @@ if(TARGET Setup)
 endif()
 
 # tovra_wine_display_test(NAME program): a program whose windows need a
-# display, run whole under Wine on a private Xvfb at 96 dpi.
+# display, run whole under Wine on a private Xvfb at 96 dpi with a window
+# manager (with-display.sh says why).
 function(tovra_wine_display_test name program)
   # The prefix gets the classic colour scheme first (classic-colours.reg).
   set(prepare "\"$WINE\" regedit /S Z:${TOVRA_WINE_CLASSIC_COLOURS}")
   set(environment "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
   foreach(locale IN LISTS TOVRA_WINE_LOCALES)
     tovra_wine_add(${name} ${locale} "${environment}"
-      xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp"
-      ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} @TEMPLATE@ @PREFIX@ ${program})
+      ${TOVRA_WINE_DISPLAY} ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} @TEMPLATE@ @PREFIX@ ${program})
   endforeach()
 endfunction()
 
