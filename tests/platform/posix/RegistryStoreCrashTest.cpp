@@ -81,6 +81,20 @@ TEST_F(RegistryStoreCrashTest, KilledWritersNeitherCorruptTheStoreNorLoseAcknowl
       WriteUntilKilled(file, next, pipeFds[1]);
     }
     ::close(pipeFds[1]);
+    // On a loaded machine (sanitizers, parallel tests) a child may not reach
+    // its first write within the delay for many rounds running; every tenth
+    // round waits for one acknowledged write first, so the store always
+    // holds values for the later kills to endanger.
+    if (kill % 10 == 9) {
+      std::uint32_t first = 0;
+      if (::read(pipeFds[0], &first, sizeof first) != static_cast<ssize_t>(sizeof first)) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        FAIL() << "kill " << kill << ": the writer stopped before its first value";
+      }
+      acknowledged.insert(first);
+      next = first + 1;
+    }
     ::usleep(static_cast<useconds_t>(delayMicros(random)));
     ::kill(child, SIGKILL);
     int status = 0;
