@@ -1,7 +1,7 @@
 // The Qt peers of the controls. Qt widgets do the drawing and the mouse;
 // what a control holds (checked, item index, text) stays the layer's, and
 // a widget is set from it after every change.
-#include "gui/qt/QtPeers.h"
+#include "gui/qt/QtPeer.h"
 
 #include <QApplication>
 #include <QCheckBox>
