@@ -32,6 +32,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import install_by_keyboard as e2e  # noqa: E402  the display, the keys, the payload
+import keyboard_steps as steps  # noqa: E402
 
 Failure = e2e.Failure
 LOADERS = {"x64": "/usr/lib/wine/wine64", "x86": "/usr/lib/wine/wine"}
@@ -285,7 +286,7 @@ def browse(env, main):
 def accept_licence(env, shots):
     licence = e2e.find_window(env, "Licence agreement")
     shoot(env, licence, shots, "licence-dialog.png", (476, 468))
-    e2e.keys(env, licence, "Tab", "Tab", "Left", "Return")
+    e2e.keys(env, licence, *steps.ACCEPT_LICENCE)
     e2e.wait_gone(env, licence)
 
 
@@ -301,13 +302,13 @@ def case_success(env, loader, setup, payload, shots, user):
         check_task_bar(env, main)
         shoot(env, main, shots, "main-window.png", (555, 316))
         browse(env, main)
-        e2e.keys(env, main, "Return")           # "Next" holds the focus
+        e2e.keys(env, main, *steps.NEXT)
         accept_licence(env, shots)
         shortcuts = e2e.find_window(env, "Shorcut", timeout=120)
         shoot(env, shortcuts, shots, "shortcut-dialog.png", (221, 88))
-        e2e.keys(env, shortcuts, "Return")      # "Yes", both boxes checked
+        e2e.keys(env, shortcuts, *steps.YES_TO_SHORTCUTS)
         e2e.wait_gone(env, shortcuts)
-        e2e.keys(env, main, "Return")           # "OK" is the one way left
+        e2e.keys(env, main, *steps.OK_AT_THE_END)
         finish(program)
     finally:
         if program.poll() is None:
@@ -367,17 +368,9 @@ def run_readonly(env, loader, setup, blocked):
     program = start(env, loader, setup)
     try:
         main = main_window(env, "Setup")
-        e2e.keys(env, main, "Return")
+        e2e.keys(env, main, *steps.NEXT)
         accept_licence(env, None)
-        time.sleep(2)
-        text = e2e.memo_text(env, main)
-        lines = [line for line in text.splitlines() if line.strip()]
-        want = ["Copy files to target folder...", "Errors encountered during copying.", "Setup failed."]
-        if lines != want:
-            raise Failure(f"text area reads {lines!r}, want {want!r}")
-        # As on Linux: Enter on the text area starts nothing, and only
-        # "Exit" and the text area are left to Tab through.
-        e2e.keys(env, main, "Return", "shift+Tab", "Tab", "Tab", "Return")
+        e2e.exit_after_failed_copy(env, main)
         finish(program)
     finally:
         if program.poll() is None:
