@@ -235,16 +235,22 @@ def expect_field(env, dialog, want):
         raise Failure(f"the name field reads {got!r}, want {want!r}")
 
 
+def type_new_folder(env, dialog, typed):
+    """A folder that does not exist typed into the name field, then OK; the
+    confirmation box that asks to make it."""
+    e2e.keys(env, dialog, "alt+n", "ctrl+a")
+    e2e.run(["xdotool", "type", "--delay", "50", typed], env)
+    e2e.keys(env, dialog, "Return")
+    return e2e.find_window(env, "Confirm")
+
+
 def choose_folder(env, main, typed):
     """"Browse...", a folder typed into the name field, OK, and "&Yes" in
     the confirmation box, by its access key: the box's words are the
     program's own whatever the system's language."""
     e2e.keys(env, main, "Return")
     dialog = e2e.find_window(env, "Select Directory")
-    e2e.keys(env, dialog, "alt+n", "ctrl+a")
-    e2e.run(["xdotool", "type", "--delay", "50", typed], env)
-    e2e.keys(env, dialog, "Return")
-    confirm = e2e.find_window(env, "Confirm")
+    confirm = type_new_folder(env, dialog, typed)
     e2e.keys(env, confirm, "y")
     e2e.wait_gone(env, dialog)
 
@@ -265,10 +271,7 @@ def browse(env, main):
     # to the dialog and makes nothing; OK asks again, the field as typed,
     # and "&Yes" makes the folder the field names.
     new = "c:\\Data\\Uj"
-    e2e.keys(env, dialog, "alt+n", "ctrl+a")
-    e2e.run(["xdotool", "type", "--delay", "50", new], env)
-    e2e.keys(env, dialog, "Return")
-    confirm = e2e.find_window(env, "Confirm")
+    confirm = type_new_folder(env, dialog, new)
     e2e.keys(env, confirm, "Escape")
     e2e.wait_gone(env, confirm)
     if os.path.exists(unix_path(env, new)):
