@@ -118,6 +118,19 @@ def exit_after_failed_copy(env, main):
     keys(env, main, *steps.EXIT_AFTER_FAILURE)
 
 
+def finish(program):
+    """Waits for the wizard to end after its last key, and wants it to end well."""
+    status = program.wait(timeout=WAIT)
+    if status != 0:
+        raise Failure(f"the wizard ended with {status}")
+
+
+def check_unchanged(path, content):
+    with open(path, "rb") as f:
+        if f.read() != content:
+            raise Failure("the read-only file was changed")
+
+
 def machine_paths(tmp):
     root = os.path.join(tmp, "xdg", "tovra-setup")
     login = pwd.getpwuid(os.getuid()).pw_name
@@ -186,8 +199,7 @@ def case_success(env, tmp, setup, payload):
         keys(env, shortcuts, *steps.YES_TO_SHORTCUTS)
         wait_gone(env, shortcuts)
         keys(env, main, *steps.OK_AT_THE_END)
-        if program.wait(timeout=WAIT) != 0:
-            raise Failure(f"the wizard ended with {program.returncode}")
+        finish(program)
     finally:
         if program.poll() is None:
             program.kill()
@@ -212,14 +224,11 @@ def case_readonly(env, tmp, setup, payload):
         keys(env, main, *steps.NEXT)
         accept_licence(env)
         exit_after_failed_copy(env, main)
-        if program.wait(timeout=WAIT) != 0:
-            raise Failure(f"the wizard ended with {program.returncode}")
+        finish(program)
     finally:
         if program.poll() is None:
             program.kill()
-    with open(blocked, "rb") as f:
-        if f.read() != b"an earlier edition's data":
-            raise Failure("the read-only file was changed")
+    check_unchanged(blocked, b"an earlier edition's data")
 
 
 def main():

@@ -190,12 +190,6 @@ def start(env, loader, setup):
     return subprocess.Popen([loader, setup], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def finish(program):
-    status = program.wait(timeout=e2e.WAIT)
-    if status != 0:
-        raise Failure(f"the wizard ended with {status}")
-
-
 def name_field(env, dialog):
     """The directory dialog's name field, copied as a user would. The
     clipboard is emptied first and read until the copy has reached the X
@@ -312,7 +306,7 @@ def case_success(env, loader, setup, payload, shots, user):
         e2e.keys(env, shortcuts, *steps.YES_TO_SHORTCUTS)
         e2e.wait_gone(env, shortcuts)
         e2e.keys(env, main, *steps.OK_AT_THE_END)
-        finish(program)
+        e2e.finish(program)
     finally:
         if program.poll() is None:
             program.kill()
@@ -374,13 +368,11 @@ def run_readonly(env, loader, setup, blocked):
         e2e.keys(env, main, *steps.NEXT)
         accept_licence(env, None)
         e2e.exit_after_failed_copy(env, main)
-        finish(program)
+        e2e.finish(program)
     finally:
         if program.poll() is None:
             program.kill()
-    with open(blocked, "rb") as f:
-        if f.read() != b"an earlier edition's list":
-            raise Failure("the read-only file was changed")
+    e2e.check_unchanged(blocked, b"an earlier edition's list")
 
 
 def main():
