@@ -1,5 +1,6 @@
 // Shared pieces of the benchmarks: scratch folders, stores over memory, the
-// host, running cp and tar, and the median-keeping reporter.
+// host, running cp and tar, the timed loops of cp and of the unpacking, and
+// the median-keeping reporter.
 #include "BenchSupport.h"
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 
 #include "platform/CaseFold.h"
 #include "platform/posix/Host.h"
+#include "tools/MyTools.h"
 
 extern char** environ;
 
@@ -123,6 +125,20 @@ bool TimeCp(benchmark::State& state, const std::vector<std::string>& sources,
     state.ResumeTiming();
     if (RunTool(command) != 0) {
       state.SkipWithError("cp failed");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TimeUnpack(benchmark::State& state, const platform::Host& host, const fs::path& folder) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    EmptyFolderAndSync(folder);
+    CountingGauge gauge;
+    state.ResumeTiming();
+    if (!tools::UnpackFileList(host, "c:\\target", gauge)) {
+      state.SkipWithError("unpacking failed");
       return false;
     }
   }

@@ -96,6 +96,12 @@ void EmptyFolderAndSync(const fs::path& folder);
 bool TimeCp(benchmark::State& state, const std::vector<std::string>& sources,
             const fs::path& folder);
 
+// The timed loop of an unpacking benchmark, the engine's twin of TimeCp:
+// the file list of `host` unpacked into c:\target, whose host folder
+// `folder` is emptied and synced before each run. False (the state skipped
+// with an error) when the unpacking failed.
+bool TimeUnpack(benchmark::State& state, const platform::Host& host, const fs::path& folder);
+
 // getrusage's peak resident set size of this process, in MiB.
 double PeakRssMiB();
 

@@ -141,17 +141,7 @@ double peakWhileUnpacking = 0;        // MiB, the payload in memory included
 bool failed = false;
 
 void UnpackAll(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    bench::EmptyFolderAndSync(setup->target);
-    bench::CountingGauge gauge;
-    state.ResumeTiming();
-    if (!tools::UnpackFileList(setup->host, "c:\\target", gauge)) {
-      failed = true;
-      state.SkipWithError("unpacking failed");
-      break;
-    }
-  }
+  if (!bench::TimeUnpack(state, setup->host, setup->target)) failed = true;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * setup->payloadBytes));
 }
 

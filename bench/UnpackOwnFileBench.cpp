@@ -70,17 +70,7 @@ double peakWhileCopying = 0;  // MiB
 bool failed = false;
 
 void UnpackAll(benchmark::State& state, const platform::Host& host) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    bench::EmptyFolderAndSync(setup->target);
-    bench::CountingGauge gauge;
-    state.ResumeTiming();
-    if (!tools::UnpackFileList(host, "c:\\target", gauge)) {
-      failed = true;
-      state.SkipWithError("unpacking failed");
-      break;
-    }
-  }
+  if (!bench::TimeUnpack(state, host, setup->target)) failed = true;
 }
 
 void BM_UnpackOwnFile(benchmark::State& state) {

@@ -39,7 +39,8 @@ run bench_first_window env XDG_DATA_HOME="$home" \
   "$build/bench/bench_first_window" "$build/src/setup/Setup" "$build/bench/bench_text_window" \
   "$build/bench/bench_bare_window"
 # Setup.exe under Wine against the Win32 text window; a build that is not
-# there is built first (cmake --preset windows-x64 / windows-x86).
+# there is skipped (cmake --preset windows-x64 / windows-x86 makes it,
+# with the windows of bench/win32).
 for windows in ${TOVRA_BENCH_WINDOWS:-$here/../build/windows-x64 $here/../build/windows-x86}; do
   arch=x64; [[ "$windows" == *x86* ]] && arch=x86
   if [ ! -f "$windows/src/setup/Setup.exe" ]; then

@@ -36,20 +36,6 @@ void CollectAll(const TWinControl& parent, std::vector<TControl*>& out) {
   }
 }
 
-// The first button of the form with the role that CanFocus (the VCL asks
-// its controls in creation order and the first one that may act takes it).
-TWinControl* FindRoleButton(TForm& form, bool wantDefault) {
-  std::vector<TControl*> all;
-  CollectAll(form, all);
-  for (TControl* c : all) {
-    if (!IsPushButton(*c)) continue;
-    auto* button = static_cast<TButton*>(c);
-    const bool role = wantDefault ? button->Default() : button->Cancel();
-    if (role && button->CanFocus()) return button;
-  }
-  return nullptr;
-}
-
 KeyAction Act(KeyActionKind kind, TWinControl* target) { return {kind, target}; }
 
 KeyAction EnterKey(TForm& form, TWinControl* focused) {
@@ -119,9 +105,7 @@ KeyAction AccessKeyTarget(TControl* c) {
 }
 
 KeyAction AccessKey(TForm& form, char key) {
-  std::vector<TControl*> all;
-  CollectAll(form, all);
-  for (TControl* c : all) {
+  for (TControl* c : AllControls(form)) {
     if (AccessKeyOf(c->Caption()) != key || !c->Showing() || !c->EnabledAll()) continue;
     if (auto* win = dynamic_cast<TWinControl*>(c); win && !win->CanFocus()) continue;
     KeyAction action = AccessKeyTarget(c);
@@ -151,6 +135,24 @@ char AccessKeyOf(const std::string& caption) {
 
 bool IsPushButton(const TControl& control) {
   return control.WidgetKind() == ControlKind::Button || control.WidgetKind() == ControlKind::BitBtn;
+}
+
+std::vector<TControl*> AllControls(const TWinControl& parent) {
+  std::vector<TControl*> out;
+  CollectAll(parent, out);
+  return out;
+}
+
+// The VCL asks its controls in creation order and the first one that may
+// act takes the key.
+TButton* FindRoleButton(TForm& form, bool wantDefault) {
+  for (TControl* c : AllControls(form)) {
+    if (!IsPushButton(*c)) continue;
+    auto* button = static_cast<TButton*>(c);
+    const bool role = wantDefault ? button->Default() : button->Cancel();
+    if (role && button->CanFocus()) return button;
+  }
+  return nullptr;
 }
 
 std::vector<TWinControl*> TabSequence(TForm& form) {

@@ -17,6 +17,8 @@ import sys
 import tempfile
 import time
 
+import keyboard_steps as steps
+
 TARGET = ["Program Files", "Tovra", "VANTIRA"]
 WAIT = 60.0
 
@@ -96,17 +98,37 @@ def keys(env, window, *names):
 
 def accept_licence(env):
     licence = find_window(env, "Licence agreement")
-    # The text has the focus; Tab skips the disabled "&Next" to "C&ancel",
-    # then to the chosen "Do not accept"; an arrow chooses "Accept", and
-    # Enter from a radio button presses "&Next".
-    keys(env, licence, "Tab", "Tab", "Left", "Return")
+    keys(env, licence, *steps.ACCEPT_LICENCE)
     wait_gone(env, licence)
 
 
 def memo_text(env, main):
     """The main window's text area, copied as a user would: focus, select, copy."""
-    keys(env, main, "Tab", "ctrl+a", "ctrl+c")
+    keys(env, main, *steps.COPY_TEXT_AREA)
     return run(["xclip", "-o", "-selection", "clipboard"], env, check=False, timeout=10)
+
+
+def exit_after_failed_copy(env, main):
+    """Checks that the text area tells of the failed copy, then leaves by "Exit"."""
+    time.sleep(2)
+    text = memo_text(env, main)
+    lines = [line for line in text.splitlines() if line.strip()]
+    if lines != steps.FAILED_COPY_LINES:
+        raise Failure(f"text area reads {lines!r}, want {steps.FAILED_COPY_LINES!r}")
+    keys(env, main, *steps.EXIT_AFTER_FAILURE)
+
+
+def finish(program):
+    """Waits for the wizard to end after its last key, and wants it to end well."""
+    status = program.wait(timeout=WAIT)
+    if status != 0:
+        raise Failure(f"the wizard ended with {status}")
+
+
+def check_unchanged(path, content):
+    with open(path, "rb") as f:
+        if f.read() != content:
+            raise Failure("the read-only file was changed")
 
 
 def machine_paths(tmp):
@@ -171,14 +193,13 @@ def case_success(env, tmp, setup, payload):
     program = subprocess.Popen([setup], env=env)
     try:
         main = find_window(env, "Setup")
-        keys(env, main, "Return")            # "Next" holds the focus
+        keys(env, main, *steps.NEXT)
         accept_licence(env)
         shortcuts = find_window(env, "Shorcut", timeout=120)
-        keys(env, shortcuts, "Return")       # "Yes", both boxes checked
+        keys(env, shortcuts, *steps.YES_TO_SHORTCUTS)
         wait_gone(env, shortcuts)
-        keys(env, main, "Return")            # "OK" is the one way left
-        if program.wait(timeout=WAIT) != 0:
-            raise Failure(f"the wizard ended with {program.returncode}")
+        keys(env, main, *steps.OK_AT_THE_END)
+        finish(program)
     finally:
         if program.poll() is None:
             program.kill()
@@ -200,26 +221,14 @@ def case_readonly(env, tmp, setup, payload):
     program = subprocess.Popen([setup], env=env)
     try:
         main = find_window(env, "Setup")
-        keys(env, main, "Return")
+        keys(env, main, *steps.NEXT)
         accept_licence(env)
-        time.sleep(2)
-        text = memo_text(env, main)
-        lines = [line for line in text.splitlines() if line.strip()]
-        want = ["Copy files to target folder...", "Errors encountered during copying.", "Setup failed."]
-        if lines != want:
-            raise Failure(f"text area reads {lines!r}, want {want!r}")
-        # Enter on the text area starts nothing. Only "Exit" and the text
-        # area are left to Tab through: a key landing on an enabled "Next" or
-        # "Browse..." would open a dialog and the wizard would not end.
-        keys(env, main, "Return", "shift+Tab", "Tab", "Tab", "Return")
-        if program.wait(timeout=WAIT) != 0:
-            raise Failure(f"the wizard ended with {program.returncode}")
+        exit_after_failed_copy(env, main)
+        finish(program)
     finally:
         if program.poll() is None:
             program.kill()
-    with open(blocked, "rb") as f:
-        if f.read() != b"an earlier edition's data":
-            raise Failure("the read-only file was changed")
+    check_unchanged(blocked, b"an earlier edition's data")
 
 
 def main():

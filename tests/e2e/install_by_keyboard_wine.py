@@ -32,6 +32,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import install_by_keyboard as e2e  # noqa: E402  the display, the keys, the payload
+import keyboard_steps as steps  # noqa: E402
 
 Failure = e2e.Failure
 LOADERS = {"x64": "/usr/lib/wine/wine64", "x86": "/usr/lib/wine/wine"}
@@ -189,12 +190,6 @@ def start(env, loader, setup):
     return subprocess.Popen([loader, setup], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def finish(program):
-    status = program.wait(timeout=e2e.WAIT)
-    if status != 0:
-        raise Failure(f"the wizard ended with {status}")
-
-
 def name_field(env, dialog):
     """The directory dialog's name field, copied as a user would. The
     clipboard is emptied first and read until the copy has reached the X
@@ -234,16 +229,22 @@ def expect_field(env, dialog, want):
         raise Failure(f"the name field reads {got!r}, want {want!r}")
 
 
+def type_new_folder(env, dialog, typed):
+    """A folder that does not exist typed into the name field, then OK; the
+    confirmation box that asks to make it."""
+    e2e.keys(env, dialog, "alt+n", "ctrl+a")
+    e2e.run(["xdotool", "type", "--delay", "50", typed], env)
+    e2e.keys(env, dialog, "Return")
+    return e2e.find_window(env, "Confirm")
+
+
 def choose_folder(env, main, typed):
     """"Browse...", a folder typed into the name field, OK, and "&Yes" in
     the confirmation box, by its access key: the box's words are the
     program's own whatever the system's language."""
     e2e.keys(env, main, "Return")
     dialog = e2e.find_window(env, "Select Directory")
-    e2e.keys(env, dialog, "alt+n", "ctrl+a")
-    e2e.run(["xdotool", "type", "--delay", "50", typed], env)
-    e2e.keys(env, dialog, "Return")
-    confirm = e2e.find_window(env, "Confirm")
+    confirm = type_new_folder(env, dialog, typed)
     e2e.keys(env, confirm, "y")
     e2e.wait_gone(env, dialog)
 
@@ -264,10 +265,7 @@ def browse(env, main):
     # to the dialog and makes nothing; OK asks again, the field as typed,
     # and "&Yes" makes the folder the field names.
     new = "c:\\Data\\Uj"
-    e2e.keys(env, dialog, "alt+n", "ctrl+a")
-    e2e.run(["xdotool", "type", "--delay", "50", new], env)
-    e2e.keys(env, dialog, "Return")
-    confirm = e2e.find_window(env, "Confirm")
+    confirm = type_new_folder(env, dialog, new)
     e2e.keys(env, confirm, "Escape")
     e2e.wait_gone(env, confirm)
     if os.path.exists(unix_path(env, new)):
@@ -285,7 +283,7 @@ def browse(env, main):
 def accept_licence(env, shots):
     licence = e2e.find_window(env, "Licence agreement")
     shoot(env, licence, shots, "licence-dialog.png", (476, 468))
-    e2e.keys(env, licence, "Tab", "Tab", "Left", "Return")
+    e2e.keys(env, licence, *steps.ACCEPT_LICENCE)
     e2e.wait_gone(env, licence)
 
 
@@ -301,14 +299,14 @@ def case_success(env, loader, setup, payload, shots, user):
         check_task_bar(env, main)
         shoot(env, main, shots, "main-window.png", (555, 316))
         browse(env, main)
-        e2e.keys(env, main, "Return")           # "Next" holds the focus
+        e2e.keys(env, main, *steps.NEXT)
         accept_licence(env, shots)
         shortcuts = e2e.find_window(env, "Shorcut", timeout=120)
         shoot(env, shortcuts, shots, "shortcut-dialog.png", (221, 88))
-        e2e.keys(env, shortcuts, "Return")      # "Yes", both boxes checked
+        e2e.keys(env, shortcuts, *steps.YES_TO_SHORTCUTS)
         e2e.wait_gone(env, shortcuts)
-        e2e.keys(env, main, "Return")           # "OK" is the one way left
-        finish(program)
+        e2e.keys(env, main, *steps.OK_AT_THE_END)
+        e2e.finish(program)
     finally:
         if program.poll() is None:
             program.kill()
@@ -367,24 +365,14 @@ def run_readonly(env, loader, setup, blocked):
     program = start(env, loader, setup)
     try:
         main = main_window(env, "Setup")
-        e2e.keys(env, main, "Return")
+        e2e.keys(env, main, *steps.NEXT)
         accept_licence(env, None)
-        time.sleep(2)
-        text = e2e.memo_text(env, main)
-        lines = [line for line in text.splitlines() if line.strip()]
-        want = ["Copy files to target folder...", "Errors encountered during copying.", "Setup failed."]
-        if lines != want:
-            raise Failure(f"text area reads {lines!r}, want {want!r}")
-        # As on Linux: Enter on the text area starts nothing, and only
-        # "Exit" and the text area are left to Tab through.
-        e2e.keys(env, main, "Return", "shift+Tab", "Tab", "Tab", "Return")
-        finish(program)
+        e2e.exit_after_failed_copy(env, main)
+        e2e.finish(program)
     finally:
         if program.poll() is None:
             program.kill()
-    with open(blocked, "rb") as f:
-        if f.read() != b"an earlier edition's list":
-            raise Failure("the read-only file was changed")
+    e2e.check_unchanged(blocked, b"an earlier edition's list")
 
 
 def main():

@@ -22,8 +22,8 @@
 #include "gui/Keyboard.h"
 #include "gui/MakeApplication.h"
 #include "gui/Peer.h"
-#include "gui/qt/Jpeg.h"
-#include "gui/qt/QtPeers.h"
+#include "gui/qt/QtImaging.h"
+#include "gui/qt/QtPeer.h"
 #include "gui/qt/QtSupport.h"
 
 namespace gui::qt {

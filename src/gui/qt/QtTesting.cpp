@@ -18,7 +18,7 @@
 
 #include "gui/MakeApplication.h"
 #include "gui/Testing.h"
-#include "gui/qt/QtPeers.h"
+#include "gui/qt/QtPeer.h"
 #include "gui/qt/QtSupport.h"
 
 namespace gui::testing {

@@ -74,7 +74,7 @@ class FormPeer : public Win32Peer {
         return 1;
       }
       case DM_GETDEFID: {
-        TButton* button = RoleButton(Form(), true);
+        TButton* button = FindRoleButton(Form(), true);
         if (!button || !button->Peer()) return 0;
         const HWND h = static_cast<Win32Peer*>(button->Peer())->Handle();
         return MAKELRESULT(GetDlgCtrlID(h), DC_HASDEFID);
@@ -204,7 +204,7 @@ class FormPeer : public Win32Peer {
   // without a default button arrives as IDOK and does nothing.
   void CommandWithoutControl(WORD id) {
     if (id != IDCANCEL) return;
-    if (TButton* button = RoleButton(Form(), false)) {
+    if (TButton* button = FindRoleButton(Form(), false)) {
       Application().Guard([button] { button->Click(); });
     }
   }
@@ -231,13 +231,6 @@ namespace gui::win32 {
 
 namespace {
 
-void CollectControls(const TWinControl& parent, std::vector<TControl*>& out) {
-  for (TControl* child : parent.Controls()) {
-    out.push_back(child);
-    if (auto* win = dynamic_cast<TWinControl*>(child)) CollectControls(*win, out);
-  }
-}
-
 HWND HandleOf(const TControl* control) {
   return control && control->Peer() ? static_cast<Win32Peer*>(control->Peer())->Handle() : nullptr;
 }
@@ -250,25 +243,13 @@ void SetStyle(HWND hwnd, DWORD bits, bool on) {
 
 }  // namespace
 
-TButton* RoleButton(TForm& form, bool wantDefault) {
-  std::vector<TControl*> all;
-  CollectControls(form, all);
-  for (TControl* c : all) {
-    if (!IsPushButton(*c)) continue;
-    auto* button = static_cast<TButton*>(c);
-    if ((wantDefault ? button->Default() : button->Cancel()) && button->CanFocus()) return button;
-  }
-  return nullptr;
-}
-
 void UpdateDefaultButton(TForm& form) {
-  std::vector<TControl*> all;
-  CollectControls(form, all);
+  const std::vector<TControl*> all = AllControls(form);
   TControl* target = nullptr;
   for (TControl* c : all) {
     if (IsPushButton(*c) && c->Peer() && c->Peer()->HasFocus()) target = c;
   }
-  if (!target) target = RoleButton(form, true);
+  if (!target) target = FindRoleButton(form, true);
   for (TControl* c : all) {
     if (IsPushButton(*c) && c->Peer())
       static_cast<Win32Peer*>(c->Peer())->SetDefaultLook(c == target);

@@ -244,15 +244,12 @@ void Win32Peer::SetFocus() {
 
 namespace gui::win32 {
 
+// Each group makes the kinds it knows and nothing for the others, so the
+// kinds are listed once, beside their peers.
 std::unique_ptr<ControlPeer> MakeControlPeer(TControl& control) {
-  switch (control.WidgetKind()) {
-    case ControlKind::Form: return MakeFormPeer(static_cast<TForm&>(control));
-    case ControlKind::GroupBox:
-    case ControlKind::Panel:
-    case ControlKind::Image:
-    case ControlKind::Gauge: return MakeDrawnPeer(control);
-    default: return MakeStandardPeer(control);
-  }
+  if (control.WidgetKind() == ControlKind::Form) return MakeFormPeer(static_cast<TForm&>(control));
+  if (auto peer = MakeStandardPeer(control)) return peer;
+  return MakeDrawnPeer(control);
 }
 
 }  // namespace gui::win32

@@ -133,7 +133,5 @@ TBitmap DecodePicture(std::string_view bytes);
 // Pushes the default-button frame to the button that Enter would press now:
 // the focused button, else the form's default button.
 void UpdateDefaultButton(TForm& form);
-// The button of the form that has the role (Default or Cancel) and may act.
-TButton* RoleButton(TForm& form, bool wantDefault);
 
 }  // namespace gui::win32

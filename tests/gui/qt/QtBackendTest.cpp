@@ -22,8 +22,8 @@
 #include "base/Exception.h"
 #include "gui/Testing.h"
 #include "gui/Vcl.h"
-#include "gui/qt/Jpeg.h"
-#include "gui/qt/QtPeers.h"
+#include "gui/qt/QtImaging.h"
+#include "gui/qt/QtPeer.h"
 #include "gui/qt/QtSupport.h"
 #include "gui/qt/QtTesting.h"
 

@@ -13,7 +13,7 @@
 #include "WizardFixture.h"
 #include "gui/Testing.h"
 #include "gui/Vcl.h"
-#include "gui/qt/QtPeers.h"
+#include "gui/qt/QtPeer.h"
 #include "gui/qt/QtSupport.h"
 #include "wizard/LicencjaE.h"
 #include "wizard/Unit2.h"

@@ -1,5 +1,6 @@
 // The Qt peers: one Qt widget per control, kept in step with the control
-// and reporting the user's clicks, edits, choices and close requests.
+// and reporting the user's clicks, edits, choices and close requests. The
+// makers below split them as the Win32 backend splits its peers.
 #pragma once
 #include <QObject>
 #include <QPalette>
@@ -61,8 +62,22 @@ class QtPeer : public QObject, public ControlPeer {
   int paints_ = 0;
 };
 
+// Controls drawn by the layer or by a plain Qt widget that has no click of
+// its own: a left-button release inside them is their click.
+class ClickablePeer : public QtPeer {
+ public:
+  using QtPeer::QtPeer;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 QWidget* ParentWidgetOf(const TControl& control);
 // The peer of the control's kind.
 std::unique_ptr<ControlPeer> MakeQtPeer(TControl& control);
+// The peers' makers, one per group of controls.
+std::unique_ptr<ControlPeer> MakeFormPeer(TForm& form);
+std::unique_ptr<ControlPeer> MakeStandardPeer(TControl& control);
+std::unique_ptr<ControlPeer> MakeDrawnPeer(TControl& control);
 
 }  // namespace gui::qt

@@ -1,273 +1,36 @@
-// The Qt peers of the controls. Qt widgets do the drawing and the mouse;
-// what a control holds (checked, item index, text) stays the layer's, and
-// a widget is set from it after every change.
-#include "gui/qt/QtPeers.h"
-
+// The controls Qt has a widget for: push buttons (with a TBitBtn's glyph),
+// single-line edits, memos (with the classic scroll bars), labels, check
+// boxes, radio buttons, list boxes and combo boxes. Qt widgets do the
+// drawing and the mouse; what a control holds (checked, item index, text)
+// stays the layer's, and a widget is set from it after every change.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QEventLoop>
-#include <QGroupBox>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QWindow>
+#include <string>
 
 #include "gui/Buttons.h"
-#include "gui/ExtCtrls.h"
-#include "gui/Gauges.h"
+#include "gui/StdCtrls.h"
+#include "gui/qt/QtPeer.h"
 #include "gui/qt/QtSupport.h"
-#include "gui/qt/QtWidgets.h"
 
 namespace gui::qt {
 
-QWidget* ParentWidgetOf(const TControl& control) {
-  if (!control.Parent() || !control.Parent()->Peer()) return nullptr;
-  return static_cast<QtPeer*>(control.Parent()->Peer())->Widget();
-}
-
-// --- QtPeer ---
-
-QtPeer::QtPeer(TControl& control, QWidget* widget) : ControlPeer(control), widget_(widget) {
-  RegisterWidget(widget_, this);
-  widget_->installEventFilter(this);
-}
-
-QtPeer::~QtPeer() {
-  UnregisterWidget(widget_);
-  widget_->removeEventFilter(this);
-  delete widget_;
-}
-
-TWinControl* QtPeer::WinControl() const { return dynamic_cast<TWinControl*>(&Control()); }
-
-void QtPeer::Sync(Aspect aspect) {
-  syncing_ = true;
-  switch (aspect) {
-    case Aspect::Bounds: SyncBounds(); break;
-    case Aspect::Text: SyncText(); break;
-    case Aspect::Enabled: widget_->setEnabled(Control().Enabled()); break;
-    case Aspect::Visible: SyncVisible(); break;
-    case Aspect::Font:
-      widget_->setFont(ToQFont(Control().Font()));
-      SyncColors();
-      break;
-    case Aspect::Color: SyncColors(); break;
-    case Aspect::State: SyncState(); break;
-  }
-  syncing_ = false;
-}
-
-void QtPeer::SyncBounds() {
-  const TRect r = Control().BoundsRect();
-  widget_->setGeometry(r.Left, r.Top, r.Width(), r.Height());
-}
-
-void QtPeer::SyncVisible() { widget_->setVisible(Control().Visible()); }
-
-void QtPeer::SyncText() {}
-
-void QtPeer::SyncColors() {
-  SetBackground(Control().Color(), true);
-  SetTextColor(Control().Font().Color);
-}
-
-void QtPeer::SetBackground(TColor color, bool fill) {
-  QPalette palette = widget_->palette();
-  palette.setColor(QPalette::Window, ToQColor(color));
-  widget_->setPalette(palette);
-  // Some widgets (check boxes, radio buttons) fill with another role by default.
-  widget_->setBackgroundRole(QPalette::Window);
-  widget_->setAutoFillBackground(fill);
-}
-
-void QtPeer::SetColors(QPalette::ColorRole fillRole) {
-  QPalette palette = widget_->palette();
-  palette.setColor(fillRole, ToQColor(Control().Color()));
-  widget_->setPalette(palette);
-  SetTextColor(Control().Font().Color);
-}
-
-void QtPeer::SetTextColor(TColor color) {
-  QPalette palette = widget_->palette();
-  for (auto group : {QPalette::Active, QPalette::Inactive}) {
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-      palette.setColor(group, role, ToQColor(color));
-    }
-  }
-  widget_->setPalette(palette);
-}
-
-void QtPeer::Repaint() { widget_->repaint(); }
-
-bool QtPeer::HasFocus() const { return widget_->window()->focusWidget() == widget_; }
-
-void QtPeer::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
-
-bool QtPeer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != widget_) return false;
-  switch (event->type()) {
-    case QEvent::Paint: ++paints_; break;
-    case QEvent::FocusIn:
-      if (TWinControl* win = WinControl()) FocusArrived(*win);
-      break;
-    default: break;
-  }
-  return false;
-}
-
 namespace {
-
-// Controls drawn by the layer or by a plain Qt widget that has no click of
-// its own: a left-button release inside them is their click.
-class ClickablePeer : public QtPeer {
- public:
-  using QtPeer::QtPeer;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == Widget() && event->type() == QEvent::MouseButtonRelease) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton &&
-          Widget()->rect().contains(mouse->position().toPoint())) {
-        UserClicked(Control());
-      }
-    }
-    return QtPeer::eventFilter(watched, event);
-  }
-};
-
-// --- forms ---
-
-class FormPeer : public QtPeer {
- public:
-  explicit FormPeer(TForm& form)
-      : QtPeer(form, new FormWidget([this] { UserClosed(static_cast<TForm&>(Control())); })) {
-    Widget()->setAttribute(Qt::WA_QuitOnClose, false);
-  }
-
-  TForm& Form() const { return static_cast<TForm&>(Control()); }
-
-  void SyncBounds() override {
-    const TRect r = Control().BoundsRect();
-    Widget()->setFixedSize(r.Width(), r.Height());
-    if (Widget()->pos() != QPoint(r.Left, r.Top)) Widget()->move(r.Left, r.Top);
-  }
-
-  void SyncText() override { Widget()->setWindowTitle(ToQ(Control().Caption())); }
-
-  void SyncVisible() override {
-    if (!Control().Visible()) {
-      Widget()->hide();
-      return;
-    }
-    AnnounceKind();
-    Widget()->show();
-    // The offscreen platform (the tests') has no stacking order to change.
-    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) Widget()->raise();
-    Widget()->activateWindow();
-  }
-
-  void SyncState() override {
-    const bool wasVisible = Widget()->isVisible();
-    Widget()->setWindowFlags(Flags());
-    if (!wasVisible) return;
-    AnnounceKind();
-    Widget()->show();
-  }
-
-  TPoint ScreenPosition() const override { return {Widget()->pos().x(), Widget()->pos().y()}; }
-
-  void CenterOnScreen() override {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect frame(QPoint(0, 0), Widget()->size());
-    frame.moveCenter(screen->availableGeometry().center());
-    Widget()->move(frame.topLeft());
-  }
-
-  void SetModal(bool modal) override {
-    Widget()->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
-  }
-
-  void RunModalLoop() override {
-    QEventLoop loop;
-    loop_ = &loop;
-    loop.exec(QEventLoop::DialogExec);
-    loop_ = nullptr;
-  }
-
-  void EndModalLoop() override {
-    if (loop_) loop_->quit();
-  }
-
-  void SetIcon(const TBitmap& icon) override {
-    Widget()->setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(icon))));
-  }
-
- private:
-  bool HasMinimiseBox() const {
-    const TBorderIcons icons = Form().BorderIcons();
-    const TFormBorderStyle style = Form().BorderStyle();
-    return (style == bsSingle || style == bsSizeable) && (icons & biSystemMenu) &&
-           (icons & biMinimize);
-  }
-
-  // Openbox takes no notice of the Motif hints for the title-bar buttons
-  // and leaves the minimise box off toolbar and menu windows only. There a
-  // form without one is announced as a toolbar first, then as what it is.
-  void AnnounceKind() {
-    static constexpr char kKindProperty[] = "_q_xcb_wm_window_type";  // read by Qt's X11 windows
-    static constexpr int kToolbar = 0x8;
-    if (Form().BorderStyle() == bsNone || HasMinimiseBox()) return;
-    if (QWindow* window = Widget()->windowHandle();
-        window && window->property(kKindProperty).isValid())
-      return;
-    if (WindowManagerName() != "Openbox") return;
-    Widget()->winId();  // the native window, not yet mapped
-    QWindow* window = Widget()->windowHandle();
-    if (!window) return;
-    window->setProperty(kKindProperty, kToolbar);
-    // The kind is read again whenever the flags change.
-    const Qt::WindowFlags flags = window->flags();
-    window->setFlags(flags ^ Qt::WindowStaysOnTopHint);
-    window->setFlags(flags);
-  }
-
-  Qt::WindowFlags Flags() const {
-    const TBorderIcons icons = Form().BorderIcons();
-    Qt::WindowFlags flags = Qt::CustomizeWindowHint;
-    switch (Form().BorderStyle()) {
-      case bsNone: return Qt::Window | Qt::FramelessWindowHint;
-      case bsToolWindow:
-      case bsSizeToolWin: return Qt::Tool | flags | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-      case bsDialog: flags |= Qt::Dialog; break;
-      default: flags |= Qt::Window; break;
-    }
-    flags |= Qt::WindowTitleHint;
-    if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (HasMinimiseBox()) flags |= Qt::WindowMinimizeButtonHint;
-    return flags;
-  }
-
-  QEventLoop* loop_ = nullptr;
-};
-
-// --- buttons ---
 
 class ButtonPeer : public QtPeer {
  public:
@@ -461,16 +224,6 @@ class LabelPeer : public ClickablePeer {
     SetTextColor(Control().Font().Color);
   }
 };
-
-class GroupBoxPeer : public ClickablePeer {
- public:
-  explicit GroupBoxPeer(TGroupBox& box)
-      : ClickablePeer(box, new GroupBoxWidget(ParentWidgetOf(box))) {}
-  void SyncText() override {
-    static_cast<QGroupBox*>(Widget())->setTitle(ToQ(Control().Caption()));
-  }
-};
-
 // A Windows check box or radio button answers a click anywhere in its
 // window, not only on its mark and text as Qt's do.
 template <class Base>
@@ -508,8 +261,6 @@ class RadioPeer : public QtPeer {
     Radio()->setChecked(static_cast<TRadioButton&>(Control()).Checked());
   }
 };
-
-// --- lists ---
 
 QStringList ToQList(const TStrings& items) {
   QStringList list;
@@ -576,49 +327,15 @@ class ComboBoxPeer : public QtPeer {
   void SyncColors() override { SetColors(QPalette::Base); }
 };
 
-// --- drawn by the layer ---
-
-class PanelPeer : public ClickablePeer {
- public:
-  explicit PanelPeer(TPanel& panel)
-      : ClickablePeer(panel, new PanelWidget(ParentWidgetOf(panel), panel)) {}
-  void SyncText() override { Widget()->update(); }
-  void SyncState() override { Widget()->update(); }
-  void SyncColors() override { Widget()->update(); }
-};
-
-class ImagePeer : public ClickablePeer {
- public:
-  explicit ImagePeer(TImage& image)
-      : ClickablePeer(image, new ImageWidget(ParentWidgetOf(image), image)) {}
-  void SyncState() override {
-    static_cast<ImageWidget*>(Widget())->SetImage(
-        ToQImage(static_cast<TImage&>(Control()).Picture()));
-  }
-  void SyncColors() override {}
-};
-
-class GaugePeer : public ClickablePeer {
- public:
-  explicit GaugePeer(TGauge& gauge)
-      : ClickablePeer(gauge, new GaugeWidget(ParentWidgetOf(gauge), gauge)) {}
-  void SyncColors() override { Widget()->update(); }
-};
-
 }  // namespace
 
-std::unique_ptr<ControlPeer> MakeQtPeer(TControl& control) {
+std::unique_ptr<ControlPeer> MakeStandardPeer(TControl& control) {
   switch (control.WidgetKind()) {
-    case ControlKind::Form: return std::make_unique<FormPeer>(static_cast<TForm&>(control));
     case ControlKind::Button:
     case ControlKind::BitBtn: return std::make_unique<ButtonPeer>(static_cast<TButton&>(control));
     case ControlKind::Edit: return std::make_unique<EditPeer>(static_cast<TEdit&>(control));
     case ControlKind::Memo: return std::make_unique<MemoPeer>(static_cast<TMemo&>(control));
     case ControlKind::Label: return std::make_unique<LabelPeer>(static_cast<TLabel&>(control));
-    case ControlKind::GroupBox:
-      return std::make_unique<GroupBoxPeer>(static_cast<TGroupBox&>(control));
-    case ControlKind::Panel: return std::make_unique<PanelPeer>(static_cast<TPanel&>(control));
-    case ControlKind::Image: return std::make_unique<ImagePeer>(static_cast<TImage&>(control));
     case ControlKind::CheckBox:
       return std::make_unique<CheckBoxPeer>(static_cast<TCheckBox&>(control));
     case ControlKind::RadioButton:
@@ -627,9 +344,8 @@ std::unique_ptr<ControlPeer> MakeQtPeer(TControl& control) {
       return std::make_unique<ListBoxPeer>(static_cast<TListBox&>(control));
     case ControlKind::ComboBox:
       return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
-    case ControlKind::Gauge: return std::make_unique<GaugePeer>(static_cast<TGauge&>(control));
+    default: return nullptr;
   }
-  return nullptr;
 }
 
 }  // namespace gui::qt

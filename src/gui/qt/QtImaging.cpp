@@ -1,7 +1,7 @@
 // JPEG decoding on libjpeg. libjpeg reports errors by calling error_exit,
 // which must not return; we leave it with longjmp, so the functions that
 // hold the jump buffer keep only plain C data alive across it.
-#include "gui/qt/Jpeg.h"
+#include "gui/qt/QtImaging.h"
 
 #include <jpeglib.h>
 

@@ -1,0 +1,67 @@
+// The controls whose widget is ours (QtWidgets.h) and draws as the system
+// does: the group box (etched frame, caption in its top line), the panel
+// (bevels), the picture and the gauge. None of them has a click of its
+// own, so each takes a left-button release inside it as one.
+#include <QGroupBox>
+
+#include "gui/ExtCtrls.h"
+#include "gui/Gauges.h"
+#include "gui/StdCtrls.h"
+#include "gui/qt/QtPeer.h"
+#include "gui/qt/QtSupport.h"
+#include "gui/qt/QtWidgets.h"
+
+namespace gui::qt {
+
+namespace {
+
+class GroupBoxPeer : public ClickablePeer {
+ public:
+  explicit GroupBoxPeer(TGroupBox& box)
+      : ClickablePeer(box, new GroupBoxWidget(ParentWidgetOf(box))) {}
+  void SyncText() override {
+    static_cast<QGroupBox*>(Widget())->setTitle(ToQ(Control().Caption()));
+  }
+};
+
+class PanelPeer : public ClickablePeer {
+ public:
+  explicit PanelPeer(TPanel& panel)
+      : ClickablePeer(panel, new PanelWidget(ParentWidgetOf(panel), panel)) {}
+  void SyncText() override { Widget()->update(); }
+  void SyncState() override { Widget()->update(); }
+  void SyncColors() override { Widget()->update(); }
+};
+
+class ImagePeer : public ClickablePeer {
+ public:
+  explicit ImagePeer(TImage& image)
+      : ClickablePeer(image, new ImageWidget(ParentWidgetOf(image), image)) {}
+  void SyncState() override {
+    static_cast<ImageWidget*>(Widget())->SetImage(
+        ToQImage(static_cast<TImage&>(Control()).Picture()));
+  }
+  void SyncColors() override {}
+};
+
+class GaugePeer : public ClickablePeer {
+ public:
+  explicit GaugePeer(TGauge& gauge)
+      : ClickablePeer(gauge, new GaugeWidget(ParentWidgetOf(gauge), gauge)) {}
+  void SyncColors() override { Widget()->update(); }
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeDrawnPeer(TControl& control) {
+  switch (control.WidgetKind()) {
+    case ControlKind::GroupBox:
+      return std::make_unique<GroupBoxPeer>(static_cast<TGroupBox&>(control));
+    case ControlKind::Panel: return std::make_unique<PanelPeer>(static_cast<TPanel&>(control));
+    case ControlKind::Image: return std::make_unique<ImagePeer>(static_cast<TImage&>(control));
+    case ControlKind::Gauge: return std::make_unique<GaugePeer>(static_cast<TGauge&>(control));
+    default: return nullptr;
+  }
+}
+
+}  // namespace gui::qt
