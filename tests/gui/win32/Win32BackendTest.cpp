@@ -255,8 +255,8 @@ std::string TwoPixelBmp() {
     for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((value >> (8 * i)) & 0xFFu);
   };
   bmp += "BM";
-  le(62, 4), le(0, 4), le(54, 4);                         // file size, reserved, pixels' offset
-  le(40, 4), le(2, 4), le(1, 4), le(1, 2), le(24, 2);     // header size, 2 x 1, planes, bits
+  le(62, 4), le(0, 4), le(54, 4);                      // file size, reserved, pixels' offset
+  le(40, 4), le(2, 4), le(1, 4), le(1, 2), le(24, 2);  // header size, 2 x 1, planes, bits
   le(0, 4), le(8, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
   bmp += std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00", 8);  // B G R, B G R, row padding
   return bmp;
