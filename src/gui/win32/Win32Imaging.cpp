@@ -5,6 +5,7 @@
 #include <objbase.h>
 #include <wincodec.h>
 
+#include <utility>
 #include <vector>
 
 #include "base/Exception.h"
@@ -27,6 +28,7 @@ class ComPtr {
   T** Out() { return &p_; }
   T* operator->() const { return p_; }
   T* Get() const { return p_; }
+  void Swap(ComPtr& other) { std::swap(p_, other.p_); }
 
  private:
   T* p_ = nullptr;
@@ -49,6 +51,34 @@ void Check(HRESULT hr) {
   if (FAILED(hr)) throw base::Exception("Bitmap image is not valid");
 }
 
+// The decoder the bytes' signature names. Asking the factory to find one
+// reads every registered codec's patterns from the registry, which under
+// Wine is most of the first decoding's time (90 ms of the 100 on a busy machine).
+const CLSID* DecoderFor(std::string_view bytes) {
+  if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return &CLSID_WICPngDecoder;
+  if (bytes.starts_with("\xff\xd8\xff")) return &CLSID_WICJpegDecoder;
+  if (bytes.starts_with("BM")) return &CLSID_WICBmpDecoder;
+  return nullptr;
+}
+
+// The named decoder, or (for other bytes, or where that decoder is missing
+// or refuses them) whichever the factory finds.
+void MakeDecoder(IWICImagingFactory& factory, IWICStream& stream, std::string_view bytes,
+                 ComPtr<IWICBitmapDecoder>& decoder) {
+  if (const CLSID* clsid = DecoderFor(bytes)) {
+    ComPtr<IWICBitmapDecoder> named;
+    if (SUCCEEDED(CoCreateInstance(*clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+                                   reinterpret_cast<void**>(named.Out()))) &&
+        SUCCEEDED(named->Initialize(&stream, WICDecodeMetadataCacheOnDemand))) {
+      decoder.Swap(named);
+      return;
+    }
+    Check(stream.Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr));
+  }
+  Check(factory.CreateDecoderFromStream(&stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                        decoder.Out()));
+}
+
 }  // namespace
 
 TBitmap DecodePicture(std::string_view bytes) {
@@ -62,8 +92,7 @@ TBitmap DecodePicture(std::string_view bytes) {
   auto* data = reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data()));
   Check(stream->InitializeFromMemory(data, static_cast<DWORD>(bytes.size())));
   ComPtr<IWICBitmapDecoder> decoder;
-  Check(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                         decoder.Out()));
+  MakeDecoder(*factory.Get(), *stream.Get(), bytes, decoder);
   ComPtr<IWICBitmapFrameDecode> frame;
   Check(decoder->GetFrame(0, frame.Out()));
   ComPtr<IWICFormatConverter> converter;

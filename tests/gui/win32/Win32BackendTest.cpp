@@ -6,11 +6,13 @@
 // their pixel heights; pictures decoded by WIC.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/Exception.h"
 #include "gui/Testing.h"
@@ -244,6 +246,53 @@ TEST(Win32PictureTest, TheSystemsImagingComponentDecodesTheBannerJpegAndThePngGl
   EXPECT_EQ(png.Width(), 18);
   EXPECT_EQ(png.Height(), 18);
   EXPECT_THROW(TBitmap::FromBytes("no picture at all"), base::Exception);
+}
+
+// A 24-bit BMP of two pixels, blue then green, built here byte by byte.
+std::string TwoPixelBmp() {
+  std::string bmp;
+  const auto le = [&bmp](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((value >> (8 * i)) & 0xFFu);
+  };
+  bmp += "BM";
+  le(62, 4), le(0, 4), le(54, 4);                      // file size, reserved, pixels' offset
+  le(40, 4), le(2, 4), le(1, 4), le(1, 2), le(24, 2);  // header size, 2 x 1, planes, bits
+  le(0, 4), le(8, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
+  bmp += std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00", 8);  // B G R, B G R, row padding
+  return bmp;
+}
+
+// The decoder is picked from the first bytes; a GIF has no decoder named
+// that way and is left to the factory's own search.
+TEST(Win32PictureTest, EachFormatDecodesWhetherItsDecoderIsNamedOrSearchedFor) {
+  const std::string gif(
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\x00"
+      "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B",
+      35);
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::uint32_t> pixels;
+  } cases[] = {
+      {"BMP", TwoPixelBmp(), {0xFF0000FFu, 0xFF00FF00u}},
+      {"GIF", gif, {0xFFFF0000u}},
+  };
+  for (const auto& c : cases) {
+    const TBitmap picture = TBitmap::FromBytes(c.bytes);
+    EXPECT_EQ(picture.Pixels(), c.pixels) << c.what;
+  }
+}
+
+// Bytes that begin as a known format but are damaged are refused, whether
+// the named decoder or the factory's search gives up on them.
+TEST(Win32PictureTest, DamagedPicturesOfEachNamedFormatAreRefused) {
+  const std::string png = ReadAsset("stock-ok.png");
+  ASSERT_FALSE(png.empty()) << "TOVRA_SOURCE_DIR names the source tree";
+  for (const std::string& bytes : {png.substr(0, 8), png.substr(0, 40) + std::string(60, 'x'),
+                                   std::string("\xFF\xD8\xFF\xE0garbage", 11),
+                                   TwoPixelBmp().substr(0, 20), std::string("GIF89a")}) {
+    EXPECT_THROW((void)TBitmap::FromBytes(bytes), base::Exception) << bytes.size() << " bytes";
+  }
 }
 
 }  // namespace
