@@ -16,9 +16,9 @@ import tempfile
 from types import SimpleNamespace
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("check_pe", os.path.join(HERE, "check-pe.py"))
-check_pe = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_pe)
+loader_spec = importlib.util.spec_from_file_location("check_pe", os.path.join(HERE, "check-pe.py"))
+check_pe = importlib.util.module_from_spec(loader_spec)
+loader_spec.loader.exec_module(check_pe)
 
 LEVEL = 'level="highestAvailable" uiAccess="false"'
 WIN10 = '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'
