@@ -68,19 +68,11 @@ def make_prefix(env, prefix, template=None, user=None):
     if template:
         e2e.run([TEMPLATE_TOOL, "copy", template, prefix], env)
     else:
-        os.makedirs(prefix)
+        # Booted as the template is (the profile's links to the host's home
+        # made folders of the prefix's own), for the user named, if any.
         if user:
             env["USER"] = user
-        e2e.run([WINE64, "wineboot", "-i"], env, timeout=300)
-        wine_server_wait(env)
-        # The profile's Desktop and Documents are links to the host's home
-        # (here the work folder's); the links must land in the prefix.
-        users = os.path.join(prefix, "drive_c", "users")
-        for folder, names, _ in os.walk(users):
-            for name in names:
-                if os.path.islink(os.path.join(folder, name)):
-                    os.unlink(os.path.join(folder, name))
-                    os.mkdir(os.path.join(folder, name))
+        e2e.run([TEMPLATE_TOOL, "make", prefix], env, timeout=300)
     e2e.run([WINE64, "regedit", "/S", "Z:" + os.path.abspath(CLASSIC_COLOURS)], env)
     wine_server_wait(env)
 
