@@ -4,9 +4,20 @@
 #
 #   with-display.sh COMMAND [ARGUMENTS...]
 #
-# The window manager matters for speed, not only for focus: without one,
-# Wine waits up to two seconds for each window it shows or hides to be
-# mapped or unmapped, and the forms' tests show hundreds of windows.
+# The window manager is there for speed: without one, Wine waits up to two
+# seconds for each window it shows or hides to be mapped or unmapped, and
+# the forms' tests show hundreds of windows.
+#
+# It hands the keyboard focus to no window on its own. The tests give
+# their input in-process and read the focus from Wine, never from the X
+# server; a window manager that focuses each new window makes Wine move the
+# X focus there, and when a test answers a dialog within milliseconds,
+# before Wine has read back the X server's report of that move, Wine takes
+# the late report of the main window losing the X focus (now held by no
+# window, the dialog being gone) for the user leaving the program, and
+# deactivates it: the main window comes back without the focus, and the
+# window manager's next offer goes to the zero-size application window,
+# which Wine will not activate. A user cannot answer a dialog that fast.
 set -uo pipefail
 
 fifo=$(mktemp -d)
@@ -16,7 +27,17 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$fifo/display" 
 xvfb=$!
 read -r -t 20 number <"$fifo/display" || { echo "with-display.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
-openbox --sm-disable >/dev/null 2>&1 &
+cat >"$fifo/rc.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus>
+    <focusNew>no</focusNew>
+    <focusLast>no</focusLast>
+    <followMouse>no</followMouse>
+  </focus>
+</openbox_config>
+EOF
+openbox --sm-disable --config-file "$fifo/rc.xml" >/dev/null 2>&1 &
 wm=$!
 # openbox is ready once it owns the screen's window-manager selection.
 for _ in $(seq 100); do
