@@ -8,16 +8,16 @@
 # seconds for each window it shows or hides to be mapped or unmapped, and
 # the forms' tests show hundreds of windows.
 #
-# It hands the keyboard focus to no window on its own. The tests give
+# It gives the keyboard focus to no window on its own. The tests give
 # their input in-process and read the focus from Wine, never from the X
-# server; a window manager that focuses each new window makes Wine move the
-# X focus there, and when a test answers a dialog within milliseconds,
-# before Wine has read back the X server's report of that move, Wine takes
-# the late report of the main window losing the X focus (now held by no
-# window, the dialog being gone) for the user leaving the program, and
-# deactivates it: the main window comes back without the focus, and the
-# window manager's next offer goes to the zero-size application window,
-# which Wine will not activate. A user cannot answer a dialog that fast.
+# server. A window manager that focuses each new window has Wine move the
+# X focus to it; when a test answers the dialog within milliseconds, Wine
+# reads the X server's report that the main window lost the X focus only
+# after the dialog is gone and the main window is active again. The X
+# focus is then on no window of the program, so Wine takes the report for
+# the user leaving it and deactivates the main window; the window
+# manager's next offer of the focus goes to the zero-size application
+# window, which Wine does not activate. No user answers a dialog that fast.
 set -uo pipefail
 
 fifo=$(mktemp -d)
