@@ -380,6 +380,7 @@ struct ModalCase {
   std::function<void(KeyForm&)> act;
   TModalResult result;
 };
+void PrintTo(const ModalCase& c, std::ostream* os) { *os << c.name; }
 
 class ModalTest : public GuiTest, public ::testing::WithParamInterface<ModalCase> {};
 
