@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -209,6 +210,56 @@ TEST_F(Win32FormTest, TheApplicationWindowOwnsTheFormsAndCarriesTheTitleForTheTa
   Application().SetTitle("Other");
   EXPECT_EQ(TextOf(application), "Other");
   Application().SetTitle("Setup");
+}
+
+// A form's windows are made when it is first shown, or when a window of it
+// is asked for, and take everything the layer set on the controls before.
+TEST_F(Win32FormTest, AHiddenFormMakesItsWindowsWhenNeededWithTheStateSetBefore) {
+  using win32::testing::WindowMade;
+  auto* panel = new TPanel(dialog.get());
+  panel->SetBounds(8, 8, 200, 100);
+  auto* edit = new TEdit(panel);
+  edit->SetBounds(4, 4, 120, 21);
+  auto* check = new TCheckBox(dialog.get());
+  dialog->SetCaption("Licence");
+  dialog->SetBounds(40, 50, 300, 200);
+  dialog->SetIcon(TBitmap(16, 16, std::vector<std::uint32_t>(16 * 16, 0xFF0000FFu)));
+  edit->SetText("typed before");
+  check->SetChecked(true);
+  check->SetEnabled(false);
+  for (const TControl* c : std::initializer_list<const TControl*>{dialog.get(), panel, edit, check})
+    EXPECT_FALSE(WindowMade(*c)) << "a window was made before the form was shown";
+  EXPECT_EQ(dialog->Left(), 40);
+  EXPECT_EQ(dialog->Top(), 50);
+
+  // Asking for one window makes the form's, still hidden.
+  HWND editWindow = HandleOf(*edit);
+  ASSERT_NE(editWindow, nullptr);
+  HWND form = HandleOf(*dialog);
+  EXPECT_TRUE(WindowMade(*check));
+  EXPECT_FALSE(IsWindowVisible(form));
+  EXPECT_EQ(GetParent(editWindow), HandleOf(*panel));
+  EXPECT_EQ(GetParent(HandleOf(*panel)), form);
+  EXPECT_EQ(GetWindow(form, GW_CHILD), HandleOf(*panel)) << "children stack in creation order";
+  EXPECT_EQ(GetWindow(HandleOf(*panel), GW_HWNDNEXT), HandleOf(*check));
+
+  dialog->Show();
+  EXPECT_TRUE(IsWindowVisible(form));
+  EXPECT_TRUE(IsWindowVisible(editWindow));
+  EXPECT_EQ(TextOf(form), "Licence");
+  EXPECT_EQ(TextOf(editWindow), "typed before");
+  EXPECT_EQ(SendMessageA(HandleOf(*check), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_FALSE(IsWindowEnabled(HandleOf(*check)));
+  EXPECT_NE(SendMessageA(form, WM_GETICON, ICON_SMALL, 0), 0);
+  RECT client;
+  GetClientRect(form, &client);
+  EXPECT_EQ(client.right, 300);
+  EXPECT_EQ(client.bottom, 200);
+  RECT box;
+  GetWindowRect(editWindow, &box);
+  MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&box), 2);
+  EXPECT_EQ(box.left, 12);
+  EXPECT_EQ(box.top, 12);
 }
 
 // A label's "&" marks an access key unless the label shows its caption as
