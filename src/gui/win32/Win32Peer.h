@@ -61,6 +61,9 @@ class Win32Peer : public ControlPeer {
   void CreateChild(const char* className, DWORD style, DWORD exStyle, bool subclass);
   // Makes the window itself; forms make theirs otherwise.
   virtual void CreateHandle();
+  // The style the window is to be made with, where the control's state
+  // decides it and the window is not yet there.
+  void SetChildStyle(DWORD style) { child_.style = style; }
   void Adopt(HWND hwnd, bool subclass);
   // Makes the window anew in the same place, with styles that the class
   // fixes at creation (an edit's alignment, wrapping and scroll bars).
