@@ -351,10 +351,10 @@ class ComboBoxPeer : public Win32Peer {
     }
   }
 
-  void SyncBounds() override {
-    const TRect r = Control().BoundsRect();
-    SetWindowPos(Handle(), nullptr, r.Left, r.Top, r.Width(), r.Height() + 200,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  TRect WindowBounds() const override {
+    TRect r = Control().BoundsRect();
+    r.Bottom += 200;
+    return r;
   }
 
   void SyncState() override {

@@ -69,6 +69,8 @@ class Win32Peer : public ControlPeer {
   // fixes at creation (an edit's alignment, wrapping and scroll bars).
   void Recreate(const char* className, DWORD style, DWORD exStyle);
 
+  // Where the window lies in its parent: the control's bounds.
+  virtual TRect WindowBounds() const { return Control().BoundsRect(); }
   virtual void SyncBounds();
   virtual void SyncText();
   virtual void SyncEnabled();
@@ -102,9 +104,12 @@ class Win32Peer : public ControlPeer {
     bool subclass = false;
   };
 
+  void SyncMadeWithState();
+
   HWND hwnd_ = nullptr;
   WNDPROC original_ = nullptr;
   ChildWindow child_;
+  bool withState_ = false;  // the window being made takes the control's state
 };
 
 // The peer of a window of this backend, or null.
