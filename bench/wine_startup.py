@@ -10,9 +10,9 @@ Setup.exe within 1.3 times the text window.
     wine_startup.py --setup Setup.exe --text bench_text_window.exe
         [--bare bench_bare_window.exe] [--arch x64|x86] [--runs 7] [--work DIR]
 
-A window counts as shown once a visible X window with its title exists
-(polled every 10 ms). Each program is closed with Alt+F4 and awaited.
-Exit status 1 when the target is missed, 77 when this machine cannot run
+A window counts as shown once a visible X window with its title, wider than
+one pixel, exists (polled every 10 ms). Each program is closed with Alt+F4
+and awaited. Exit status 1 when the target is missed, 77 when this machine cannot run
 the programs.
 """
 import argparse
@@ -31,10 +31,25 @@ import install_by_keyboard_wine as wine  # noqa: E402
 TARGET = 1.3
 
 
+def width(env, window):
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=env,
+                         capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if line.startswith("WIDTH="):
+            return int(line[6:])
+    return 0
+
+
 def visible(env, title):
+    """A visible window with the title that is more than a point: Setup.exe's
+    application window, which carries the same title for the task bar, is
+    mapped as 1 x 1 just before the main window, and does not count."""
     out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=env,
                          capture_output=True, text=True).stdout.split()
-    return out[-1] if out else None
+    for window in reversed(out):
+        if width(env, window) > 1:
+            return window
+    return None
 
 
 def time_to_window(env, loader, program, title):

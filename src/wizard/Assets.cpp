@@ -4,9 +4,12 @@
 #include "wizard/Assets.h"
 
 // TOVRA_POLISH_LICENCE is the Polish licence's file: the one of assets/,
-// or on Windows its copy in code page 1250 that the build makes.
-#if !defined(TOVRA_ASSETS_DIR) || !defined(TOVRA_POLISH_LICENCE)
-#error "TOVRA_ASSETS_DIR and TOVRA_POLISH_LICENCE must name the assets"
+// or on Windows its copy in code page 1250 that the build makes. The
+// pictures are those of TOVRA_PICTURES_DIR, each named as in assets/ with
+// TOVRA_PICTURE_SUFFIX after it: on Windows the build's bitmaps of them.
+#if !defined(TOVRA_ASSETS_DIR) || !defined(TOVRA_POLISH_LICENCE) || \
+    !defined(TOVRA_PICTURES_DIR) || !defined(TOVRA_PICTURE_SUFFIX)
+#error "TOVRA_ASSETS_DIR, TOVRA_POLISH_LICENCE and TOVRA_PICTURES_DIR must name the assets"
 #endif
 
 // Each block: begin and end labels. On ELF they are hidden, so that the
@@ -27,6 +30,8 @@
 #endif
 
 #define TOVRA_ASSET(sym, file) TOVRA_ASSET_AT(sym, TOVRA_ASSETS_DIR "/" file)
+#define TOVRA_PICTURE(sym, file) \
+  TOVRA_ASSET_AT(sym, TOVRA_PICTURES_DIR "/" file TOVRA_PICTURE_SUFFIX)
 #define TOVRA_ASSET_AT(sym, path)                                       \
   asm(TOVRA_ASSET_SECTION                                             \
       ".balign 16\n"                                                  \
@@ -41,13 +46,13 @@
   extern "C" const char tovra_asset_##sym##_begin[];                    \
   extern "C" const char tovra_asset_##sym##_end[];
 
-TOVRA_ASSET(banner, "banner.jpg")
-TOVRA_ASSET(icon, "icon.png")
-TOVRA_ASSET(next, "next.png")
-TOVRA_ASSET(cancel_pair, "cancel-pair.png")
-TOVRA_ASSET(stock_ok, "stock-ok.png")
-TOVRA_ASSET(stock_cancel, "stock-cancel.png")
-TOVRA_ASSET(stock_no, "stock-no.png")
+TOVRA_PICTURE(banner, "banner.jpg")
+TOVRA_PICTURE(icon, "icon.png")
+TOVRA_PICTURE(next, "next.png")
+TOVRA_PICTURE(cancel_pair, "cancel-pair.png")
+TOVRA_PICTURE(stock_ok, "stock-ok.png")
+TOVRA_PICTURE(stock_cancel, "stock-cancel.png")
+TOVRA_PICTURE(stock_no, "stock-no.png")
 TOVRA_ASSET(licence_en, "licence-en.txt")
 TOVRA_ASSET_AT(licence_pl, TOVRA_POLISH_LICENCE)
 

@@ -1,10 +1,16 @@
-// Start-up when pictures cannot be decoded: a damaged banner, or a system
-// whose imaging component fails every picture. The error goes to the
-// default error display, the windows are made without the picture, and
-// the program runs and ends as usual.
+// The pictures start-up decodes: those the program carries are the
+// pictures of assets/, and when they cannot be decoded (a damaged banner,
+// or a system whose imaging component fails every picture) the error goes
+// to the default error display, the windows are made without the picture,
+// and the program runs and ends as usual.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,6 +25,58 @@ namespace {
 using wizard::Form2;
 using wizard_testing::WizardTest;
 
+std::string SourceAsset(const std::string& name) {
+  const char* source = std::getenv("TOVRA_SOURCE_DIR");
+  if (!source) return {};
+#ifdef _WIN32
+  const std::string root = std::string("Z:") + source;  // the host's root, seen from Wine
+#else
+  const std::string root = source;
+#endif
+  std::ifstream in(root + "/assets/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The largest difference of one channel between two pictures' pixels.
+int LargestDifference(const gui::TBitmap& a, const gui::TBitmap& b) {
+  int largest = 0;
+  for (std::size_t i = 0; i < a.Pixels().size() && i < b.Pixels().size(); ++i) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      const auto channel = [shift](std::uint32_t pixel) {
+        return static_cast<int>((pixel >> shift) & 0xFFu);
+      };
+      largest = std::max(largest, std::abs(channel(a.Pixels()[i]) - channel(b.Pixels()[i])));
+    }
+  }
+  return largest;
+}
+
+// The Windows program carries its pictures as bitmaps that the build makes;
+// they must be the pictures drawn, alpha included: the same pixels, but
+// for the JPEG banner, where two decoders may round one level apart.
+TEST(CarriedPictureTest, EachIsThePictureOfAssetsPixelForPixel) {
+  const struct {
+    const char* file;
+    std::string_view (*carried)();
+    int tolerance;
+  } pictures[] = {{"banner.jpg", wizard::assets::Banner, 1},
+                  {"icon.png", wizard::assets::WindowIcon, 0},
+                  {"next.png", wizard::assets::NextArrow, 0},
+                  {"cancel-pair.png", wizard::assets::CancelPair, 0},
+                  {"stock-ok.png", wizard::assets::StockOk, 0},
+                  {"stock-cancel.png", wizard::assets::StockCancel, 0},
+                  {"stock-no.png", wizard::assets::StockNo, 0}};
+  for (const auto& picture : pictures) {
+    const std::string drawn = SourceAsset(picture.file);
+    ASSERT_FALSE(drawn.empty()) << "TOVRA_SOURCE_DIR names the source tree: " << picture.file;
+    const gui::TBitmap expected = gui::testing::DecodeWithBackend(drawn);
+    const gui::TBitmap carried = gui::testing::DecodeWithBackend(picture.carried());
+    EXPECT_EQ(carried.Width(), expected.Width()) << picture.file;
+    EXPECT_EQ(carried.Height(), expected.Height()) << picture.file;
+    EXPECT_LE(LargestDifference(carried, expected), picture.tolerance) << picture.file;
+  }
+}
+
 struct PictureCase {
   const char* name;
   // The decoder put in for the run, given the backend's own.
@@ -28,7 +86,7 @@ struct PictureCase {
 };
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
-// The banner's first bytes alone: a JPEG whose header breaks off, decoded
+// The banner's first bytes alone: a picture whose header breaks off, decoded
 // by the backend's real decoder.
 gui::TApplication::ImageDecoder DamagedBanner() {
   return [](std::string_view bytes) {

@@ -221,6 +221,13 @@ class MemoPeer : public Win32Peer {
 
   void SyncText() override {}
 
+  // A memo made with its form's windows is made with its style, rather
+  // than made and made again.
+  void CreateHandle() override {
+    SetChildStyle(Style());
+    Win32Peer::CreateHandle();
+  }
+
   void SyncState() override {
     const TMemo& memo = Memo();
     std::string text;
@@ -228,15 +235,7 @@ class MemoPeer : public Win32Peer {
       if (i) text += "\r\n";
       text += memo.Lines()[i];
     }
-    DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP | WS_CHILD | WS_CLIPSIBLINGS;
-    style |= memo.Alignment() == taCenter         ? ES_CENTER
-             : memo.Alignment() == taRightJustify ? ES_RIGHT
-                                                  : ES_LEFT;
-    if (!memo.WordWrap()) style |= ES_AUTOHSCROLL;
-    if (memo.ScrollBars() == ssVertical || memo.ScrollBars() == ssBoth) style |= WS_VSCROLL;
-    if (memo.ScrollBars() == ssHorizontal || memo.ScrollBars() == ssBoth) style |= WS_HSCROLL;
-    if (WantsReturn()) style |= ES_WANTRETURN;
-    ApplyStyle(style);
+    ApplyStyle(Style() | WS_CHILD | WS_CLIPSIBLINGS);
     if (WindowText() != text) SetWindowTextA(Handle(), text.c_str());
     SendMessageA(Handle(), EM_SETREADONLY, memo.ReadOnly(), 0);
   }
@@ -247,6 +246,19 @@ class MemoPeer : public Win32Peer {
 
  private:
   bool WantsReturn() const { return Memo().WantReturns() && !Memo().ReadOnly(); }
+
+  DWORD Style() const {
+    const TMemo& memo = Memo();
+    DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP;
+    style |= memo.Alignment() == taCenter         ? ES_CENTER
+             : memo.Alignment() == taRightJustify ? ES_RIGHT
+                                                  : ES_LEFT;
+    if (!memo.WordWrap()) style |= ES_AUTOHSCROLL;
+    if (memo.ScrollBars() == ssVertical || memo.ScrollBars() == ssBoth) style |= WS_VSCROLL;
+    if (memo.ScrollBars() == ssHorizontal || memo.ScrollBars() == ssBoth) style |= WS_HSCROLL;
+    if (WantsReturn()) style |= ES_WANTRETURN;
+    return style;
+  }
   bool KeptKey(WPARAM vk) const { return vk == VK_ESCAPE || (vk == VK_RETURN && !WantsReturn()); }
 
   // Alignment, wrapping and scroll bars are fixed when an edit is made:
@@ -339,10 +351,10 @@ class ComboBoxPeer : public Win32Peer {
     }
   }
 
-  void SyncBounds() override {
-    const TRect r = Control().BoundsRect();
-    SetWindowPos(Handle(), nullptr, r.Left, r.Top, r.Width(), r.Height() + 200,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  TRect WindowBounds() const override {
+    TRect r = Control().BoundsRect();
+    r.Bottom += 200;
+    return r;
   }
 
   void SyncState() override {

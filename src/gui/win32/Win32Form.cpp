@@ -53,13 +53,16 @@ BOOL CALLBACK CollectEnabled(HWND hwnd, LPARAM lp) {
 
 class FormPeer : public Win32Peer {
  public:
-  explicit FormPeer(TForm& form) : Win32Peer(form) {
+  explicit FormPeer(TForm& form) : Win32Peer(form) {}
+
+  void CreateHandle() override {
     RegisterWindowClasses();
-    const FrameStyle frame = FrameOf(form);
+    const FrameStyle frame = FrameOf(Form());
     HWND hwnd =
         CreateWindowExA(frame.exStyle, kFormClass, "", frame.style, CW_USEDEFAULT, CW_USEDEFAULT,
                         320, 240, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
     Adopt(hwnd, false);
+    if (icon_) ApplyIcon();
   }
 
   TForm& Form() const { return static_cast<TForm&>(Control()); }
@@ -140,7 +143,9 @@ class FormPeer : public Win32Peer {
 
   void SyncColors() override { InvalidateRect(Handle(), nullptr, TRUE); }
 
+  // Where the layer put the form, until its window is there to say.
   TPoint ScreenPosition() const override {
+    if (!HandleAllocated()) return {Control().BoundsRect().Left, Control().BoundsRect().Top};
     POINT p{0, 0};
     ClientToScreen(Handle(), &p);
     return {p.x, p.y};
@@ -183,6 +188,10 @@ class FormPeer : public Win32Peer {
   }
 
   void SetIcon(const TBitmap& icon) override;
+  void ApplyIcon() {
+    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+  }
 
  private:
   DWORD Style() const { return static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)); }
@@ -231,8 +240,15 @@ namespace gui::win32 {
 
 namespace {
 
+// The window of a control whose window is made, or null.
+Win32Peer* AllocatedPeer(const TControl* control) {
+  auto* peer = control ? static_cast<Win32Peer*>(control->Peer()) : nullptr;
+  return peer && peer->HandleAllocated() ? peer : nullptr;
+}
+
 HWND HandleOf(const TControl* control) {
-  return control && control->Peer() ? static_cast<Win32Peer*>(control->Peer())->Handle() : nullptr;
+  Win32Peer* peer = AllocatedPeer(control);
+  return peer ? peer->Handle() : nullptr;
 }
 
 void SetStyle(HWND hwnd, DWORD bits, bool on) {
@@ -250,9 +266,10 @@ void UpdateDefaultButton(TForm& form) {
     if (IsPushButton(*c) && c->Peer() && c->Peer()->HasFocus()) target = c;
   }
   if (!target) target = FindRoleButton(form, true);
+  // A button whose window is still to be made takes its look when it is.
   for (TControl* c : all) {
-    if (IsPushButton(*c) && c->Peer())
-      static_cast<Win32Peer*>(c->Peer())->SetDefaultLook(c == target);
+    if (Win32Peer* peer = AllocatedPeer(c); peer && IsPushButton(*c))
+      peer->SetDefaultLook(c == target);
   }
 }
 
@@ -345,10 +362,10 @@ void FormPeer::SetIcon(const TBitmap& icon) {
   DeleteObject(mask);
   DeleteObject(color);
   if (!made) return;
-  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
-  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made));
-  if (icon_) DestroyIcon(icon_);
+  HICON old = icon_;
   icon_ = made;
+  if (HandleAllocated()) ApplyIcon();
+  if (old) DestroyIcon(old);
 }
 
 }  // namespace gui::win32

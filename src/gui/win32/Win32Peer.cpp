@@ -35,6 +35,13 @@ Win32Peer* PeerOf(HWND hwnd) {
   return reinterpret_cast<Win32Peer*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
+// The parent's window, or null where it is not made yet.
+HWND AllocatedParentHandle(const TControl& control) {
+  if (!control.Parent() || !control.Parent()->Peer()) return nullptr;
+  const auto* parent = static_cast<const Win32Peer*>(control.Parent()->Peer());
+  return parent->HandleAllocated() ? parent->Handle() : nullptr;
+}
+
 HWND ParentHandle(const TControl& control) {
   if (!control.Parent() || !control.Parent()->Peer()) return nullptr;
   return static_cast<Win32Peer*>(control.Parent()->Peer())->Handle();
@@ -80,13 +87,75 @@ Win32Peer::~Win32Peer() {
 }
 
 void Win32Peer::CreateChild(const char* className, DWORD style, DWORD exStyle, bool subclass) {
+  child_ = {className, style, exStyle, subclass};
+  if (AllocatedParentHandle(Control())) CreateHandle();
+}
+
+// A window made with its form's is made with the control's text, place,
+// visibility and enabled state: its form is not shown yet, and each later
+// call would be one more round trip to the window server.
+void Win32Peer::CreateHandle() {
+  if (!child_.className) return;
   RegisterWindowClasses();
-  const TRect r = Control().BoundsRect();
-  HWND hwnd = CreateWindowExA(exStyle, className, "", style | WS_CHILD | WS_CLIPSIBLINGS, r.Left,
-                              r.Top, r.Width(), r.Height(), ParentHandle(Control()),
+  const TRect r = WindowBounds();
+  DWORD style = child_.style | WS_CHILD | WS_CLIPSIBLINGS;
+  const char* text = "";
+  if (withState_) {
+    if (Control().Visible()) style |= WS_VISIBLE;
+    if (!Control().Enabled()) style |= WS_DISABLED;
+    text = Control().Caption().c_str();
+  }
+  HWND hwnd = CreateWindowExA(child_.exStyle, child_.className, text, style, r.Left, r.Top,
+                              r.Width(), r.Height(), ParentHandle(Control()),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
                               GetModuleHandleA(nullptr), nullptr);
-  Adopt(hwnd, subclass);
+  Adopt(hwnd, child_.subclass);
+}
+
+HWND Win32Peer::Handle() const {
+  if (!hwnd_) const_cast<Win32Peer*>(this)->HandleNeeded();
+  return hwnd_;
+}
+
+// A parent's window is made before its children's, and they in the order
+// of the layer's children, as they would have been made with the controls:
+// the same stacking, the same painting. The window takes the control's
+// state as a new control's peer does, and a form is shown only once its
+// children are there.
+void Win32Peer::HandleNeeded() {
+  if (hwnd_) return;
+  const bool form = !Control().Parent();
+  // Making the parent's window makes this one too.
+  if (!form && (!ParentHandle(Control()) || hwnd_)) return;
+  withState_ = !form;
+  CreateHandle();
+  withState_ = false;
+  if (!hwnd_) return;
+  if (form) {
+    for (Aspect aspect : {Aspect::Bounds, Aspect::Font, Aspect::Color, Aspect::Text, Aspect::State,
+                          Aspect::Enabled})
+      Sync(aspect);
+  } else {
+    SyncMadeWithState();
+  }
+  if (const TWinControl* container = WinControl()) {
+    for (TControl* child : container->Controls()) {
+      if (child->Peer()) static_cast<Win32Peer*>(child->Peer())->HandleNeeded();
+    }
+  }
+  if (!form) return;
+  if (TForm* owner = Control().OwnerForm()) UpdateDefaultButton(*owner);
+  // A new window is hidden already.
+  if (Control().Visible()) Sync(Aspect::Visible);
+}
+
+// What the window of a control was not made with: its font (nothing is
+// drawn yet, so nothing is redrawn) and what its kind keeps of its own.
+void Win32Peer::SyncMadeWithState() {
+  syncing_ = true;
+  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(Control().Font())), FALSE);
+  SyncState();
+  syncing_ = false;
 }
 
 void Win32Peer::Adopt(HWND hwnd, bool subclass) {
@@ -106,7 +175,7 @@ void Win32Peer::Recreate(const char* className, DWORD style, DWORD exStyle) {
   SetWindowLongPtrA(old, GWLP_USERDATA, 0);
   if (original_) SetWindowLongPtrA(old, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
   original_ = nullptr;
-  const TRect r = Control().BoundsRect();
+  const TRect r = WindowBounds();
   HWND hwnd = CreateWindowExA(exStyle, className, "", style, r.Left, r.Top, r.Width(), r.Height(),
                               GetParent(old),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(old))),
@@ -175,7 +244,12 @@ HBRUSH Win32Peer::CtlColor(HDC dc) {
 }
 
 void Win32Peer::Sync(Aspect aspect) {
-  if (!hwnd_) return;
+  if (!hwnd_) {
+    // A form's windows are made when it is first shown; a control of a
+    // form not yet made takes its state when they are.
+    if (aspect == Aspect::Visible && !Control().Parent() && Control().Visible()) HandleNeeded();
+    return;
+  }
   syncing_ = true;
   switch (aspect) {
     case Aspect::Bounds: SyncBounds(); break;
@@ -190,7 +264,7 @@ void Win32Peer::Sync(Aspect aspect) {
 }
 
 void Win32Peer::SyncBounds() {
-  const TRect r = Control().BoundsRect();
+  const TRect r = WindowBounds();
   SetWindowPos(hwnd_, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

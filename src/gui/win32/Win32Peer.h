@@ -3,6 +3,11 @@
 // peer; containers, forms and the controls the layer draws are windows of
 // the backend's own classes. A peer keeps the window in step with its
 // control and hands the user's doings back to the layer.
+//
+// As in the VCL, a form's windows are made when it is first shown or when
+// its handle is first asked for, not when the form is made: the dialogs
+// made at start-up and shown later cost the first window nothing. Until
+// then the control holds the state, and the windows are made from it.
 #pragma once
 #include <functional>
 #include <string>
@@ -18,7 +23,11 @@ class Win32Peer : public ControlPeer {
   explicit Win32Peer(TControl& control) : ControlPeer(control) {}
   ~Win32Peer() override;
 
-  HWND Handle() const { return hwnd_; }
+  // The window, made first if it is not yet there (with its parent's and
+  // its children's).
+  HWND Handle() const;
+  bool HandleAllocated() const { return hwnd_ != nullptr; }
+  void HandleNeeded();
 
   void Sync(Aspect aspect) override;
   void Repaint() override;
@@ -46,14 +55,22 @@ class Win32Peer : public ControlPeer {
   LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
 
  protected:
-  // Makes the window as a child of the parent's window; `subclass` for a
-  // system class whose procedure the peer wraps.
+  // The window to be a child of the parent's window; `subclass` for a
+  // system class whose procedure the peer wraps. Made now where the
+  // parent's window is there, else with the parent's.
   void CreateChild(const char* className, DWORD style, DWORD exStyle, bool subclass);
+  // Makes the window itself; forms make theirs otherwise.
+  virtual void CreateHandle();
+  // The style the window is to be made with, where the control's state
+  // decides it and the window is not yet there.
+  void SetChildStyle(DWORD style) { child_.style = style; }
   void Adopt(HWND hwnd, bool subclass);
   // Makes the window anew in the same place, with styles that the class
   // fixes at creation (an edit's alignment, wrapping and scroll bars).
   void Recreate(const char* className, DWORD style, DWORD exStyle);
 
+  // Where the window lies in its parent: the control's bounds.
+  virtual TRect WindowBounds() const { return Control().BoundsRect(); }
   virtual void SyncBounds();
   virtual void SyncText();
   virtual void SyncEnabled();
@@ -80,8 +97,19 @@ class Win32Peer : public ControlPeer {
   int paints_ = 0;
 
  private:
+  struct ChildWindow {
+    const char* className = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    bool subclass = false;
+  };
+
+  void SyncMadeWithState();
+
   HWND hwnd_ = nullptr;
   WNDPROC original_ = nullptr;
+  ChildWindow child_;
+  bool withState_ = false;  // the window being made takes the control's state
 };
 
 // The peer of a window of this backend, or null.

@@ -274,4 +274,8 @@ void* WindowOf(const TControl& control) {
   return control.Peer() ? static_cast<const Win32Peer*>(control.Peer())->Handle() : nullptr;
 }
 
+bool WindowMade(const TControl& control) {
+  return control.Peer() && static_cast<const Win32Peer*>(control.Peer())->HandleAllocated();
+}
+
 }  // namespace gui::win32::testing

@@ -5,7 +5,9 @@
 
 namespace gui::win32::testing {
 
-// The control's window (an HWND).
+// The control's window (an HWND), made first if it is not yet there.
 void* WindowOf(const TControl& control);
+// Whether the control's window is made, without making it.
+bool WindowMade(const TControl& control);
 
 }  // namespace gui::win32::testing

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -211,6 +212,56 @@ TEST_F(Win32FormTest, TheApplicationWindowOwnsTheFormsAndCarriesTheTitleForTheTa
   Application().SetTitle("Setup");
 }
 
+// A form's windows are made when it is first shown, or when a window of it
+// is asked for, and take everything the layer set on the controls before.
+TEST_F(Win32FormTest, AHiddenFormMakesItsWindowsWhenNeededWithTheStateSetBefore) {
+  using win32::testing::WindowMade;
+  auto* panel = new TPanel(dialog.get());
+  panel->SetBounds(8, 8, 200, 100);
+  auto* edit = new TEdit(panel);
+  edit->SetBounds(4, 4, 120, 21);
+  auto* check = new TCheckBox(dialog.get());
+  dialog->SetCaption("Licence");
+  dialog->SetBounds(40, 50, 300, 200);
+  dialog->SetIcon(TBitmap(16, 16, std::vector<std::uint32_t>(16 * 16, 0xFF0000FFu)));
+  edit->SetText("typed before");
+  check->SetChecked(true);
+  check->SetEnabled(false);
+  for (const TControl* c : std::initializer_list<const TControl*>{dialog.get(), panel, edit, check})
+    EXPECT_FALSE(WindowMade(*c)) << "a window was made before the form was shown";
+  EXPECT_EQ(dialog->Left(), 40);
+  EXPECT_EQ(dialog->Top(), 50);
+
+  // Asking for one window makes the form's, still hidden.
+  HWND editWindow = HandleOf(*edit);
+  ASSERT_NE(editWindow, nullptr);
+  HWND form = HandleOf(*dialog);
+  EXPECT_TRUE(WindowMade(*check));
+  EXPECT_FALSE(IsWindowVisible(form));
+  EXPECT_EQ(GetParent(editWindow), HandleOf(*panel));
+  EXPECT_EQ(GetParent(HandleOf(*panel)), form);
+  EXPECT_EQ(GetWindow(form, GW_CHILD), HandleOf(*panel)) << "children stack in creation order";
+  EXPECT_EQ(GetWindow(HandleOf(*panel), GW_HWNDNEXT), HandleOf(*check));
+
+  dialog->Show();
+  EXPECT_TRUE(IsWindowVisible(form));
+  EXPECT_TRUE(IsWindowVisible(editWindow));
+  EXPECT_EQ(TextOf(form), "Licence");
+  EXPECT_EQ(TextOf(editWindow), "typed before");
+  EXPECT_EQ(SendMessageA(HandleOf(*check), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_FALSE(IsWindowEnabled(HandleOf(*check)));
+  EXPECT_NE(SendMessageA(form, WM_GETICON, ICON_SMALL, 0), 0);
+  RECT client;
+  GetClientRect(form, &client);
+  EXPECT_EQ(client.right, 300);
+  EXPECT_EQ(client.bottom, 200);
+  RECT box;
+  GetWindowRect(editWindow, &box);
+  MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&box), 2);
+  EXPECT_EQ(box.left, 12);
+  EXPECT_EQ(box.top, 12);
+}
+
 // A label's "&" marks an access key unless the label shows its caption as
 // it is (a path: "C:\R&D", drawn with SS_NOPREFIX, so one "&" stays one).
 TEST_F(Win32FormTest, ALabelShowsAccessMarksOrItsCaptionAsItIs) {
@@ -260,6 +311,38 @@ std::string TwoPixelBmp() {
   le(0, 4), le(8, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
   bmp += std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00", 8);  // B G R, B G R, row padding
   return bmp;
+}
+
+// A 32-bit bitmap with an alpha mask, 2 x 2, as the build lays in the
+// program's pictures (rows top-down when `topDown`), built byte by byte.
+std::string PlainBitmap(bool topDown, std::size_t pixelBytes = 16) {
+  std::string bmp;
+  const auto le = [&bmp](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((value >> (8 * i)) & 0xFFu);
+  };
+  bmp += "BM";
+  le(122 + 16, 4), le(0, 4), le(122, 4);  // file size, reserved, pixels' offset
+  le(108, 4), le(2, 4), le(topDown ? static_cast<std::uint32_t>(-2) : 2u, 4);
+  le(1, 2), le(32, 2), le(BI_BITFIELDS, 4), le(16, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
+  le(0x00FF0000u, 4), le(0x0000FF00u, 4), le(0x000000FFu, 4), le(0xFF000000u, 4);
+  le(0x73524742u, 4), bmp += std::string(48, '\0');  // sRGB; end points and gamma unused
+  // As stored: the first row in the file, then the second.
+  for (std::uint32_t pixel : {0xFF112233u, 0x80445566u, 0x00778899u, 0xFFAABBCCu}) le(pixel, 4);
+  return bmp.substr(0, 122 + pixelBytes);
+}
+
+// The program's own pictures are read without the imaging component; what
+// such a reading must not do is read past the bytes or misplace a row.
+TEST(Win32PictureTest, PlainBitmapsAreReadInEitherRowOrderAndBrokenOnesRefused) {
+  const std::vector<std::uint32_t> filed{0xFF112233u, 0x80445566u, 0x00778899u, 0xFFAABBCCu};
+  EXPECT_EQ(TBitmap::FromBytes(PlainBitmap(true)).Pixels(), filed);
+  const std::vector<std::uint32_t> flipped{0x00778899u, 0xFFAABBCCu, 0xFF112233u, 0x80445566u};
+  EXPECT_EQ(TBitmap::FromBytes(PlainBitmap(false)).Pixels(), flipped);
+  for (const auto& [what, bytes] :
+       {std::pair{"rows cut short", PlainBitmap(true, 12)},
+        std::pair{"headers cut short", PlainBitmap(true).substr(0, 60)}}) {
+    EXPECT_THROW((void)TBitmap::FromBytes(bytes), base::Exception) << what;
+  }
 }
 
 // The decoder is picked from the first bytes; a GIF has no decoder named
