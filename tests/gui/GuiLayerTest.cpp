@@ -380,6 +380,7 @@ struct ModalCase {
   std::function<void(KeyForm&)> act;
   TModalResult result;
 };
+void PrintTo(const ModalCase& c, std::ostream* os) { *os << c.name; }
 
 class ModalTest : public GuiTest, public ::testing::WithParamInterface<ModalCase> {};
 
@@ -390,6 +391,19 @@ TEST_P(ModalTest, EveryWayOfClosingGivesItsResult) {
   EXPECT_EQ(result, GetParam().result);
   EXPECT_FALSE(form->Visible());
   EXPECT_FALSE(form->Modal());
+}
+
+// The focus is on a control that is not the owner's first Tab stop, so
+// that only the owner's own memory of it can bring it back; the dialog is
+// answered at once, as the forms' tests answer theirs.
+TEST_P(ModalTest, TheOwnerGetsItsFocusedControlBackWhicheverWayTheDialogCloses) {
+  auto owner = MakeForm<KeyForm>();
+  owner->Show();
+  owner->Check->SetFocus();
+  ASSERT_EQ(FocusedControl(*owner), owner->Check);
+  auto dialog = MakeForm<KeyForm>();
+  EXPECT_EQ(ShowModalWith(*dialog, [&] { GetParam().act(*dialog); }), GetParam().result);
+  EXPECT_EQ(FocusedControl(*owner), owner->Check);
 }
 
 INSTANTIATE_TEST_SUITE_P(
