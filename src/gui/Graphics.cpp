@@ -2,8 +2,10 @@
 // made from picture files.
 #include "gui/Graphics.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "base/Exception.h"
 #include "gui/Forms.h"
@@ -41,5 +43,50 @@ TBitmap::TBitmap(int width, int height, std::vector<std::uint32_t> pixels)
 }
 
 TBitmap TBitmap::FromBytes(std::string_view bytes) { return Application().DecodeImage(bytes); }
+
+namespace {
+
+// The bytes' 32-bit little-endian word at `at`.
+std::uint32_t Read32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 4; i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+}  // namespace
+
+// A bitmap of 32 bits a pixel whose channel masks put each byte where
+// TBitmap keeps it (0xAARRGGBB): its rows are the pixels. Under Wine,
+// loading the system's imaging component for it cost the first window more
+// than all the rest it adds. Anything else goes to the backend's decoder,
+// which also refuses what is damaged.
+std::optional<TBitmap> ReadPlainBitmap(std::string_view bytes) {
+  constexpr std::size_t kFileHeader = 14, kMasksEnd = kFileHeader + 56;
+  constexpr std::uint32_t kBitFields = 3;  // BI_BITFIELDS
+  if (bytes.size() < kMasksEnd || !bytes.starts_with("BM")) return std::nullopt;
+  const std::uint32_t offset = Read32(bytes, 10), headerSize = Read32(bytes, 14);
+  const auto width = static_cast<std::int32_t>(Read32(bytes, 18));
+  const auto height = static_cast<std::int32_t>(Read32(bytes, 22));
+  const std::uint32_t planesAndBits = Read32(bytes, 26), compression = Read32(bytes, 30);
+  const bool plain = headerSize >= 56 && planesAndBits == (1u | 32u << 16) &&
+                     compression == kBitFields && Read32(bytes, 54) == 0x00FF0000u &&
+                     Read32(bytes, 58) == 0x0000FF00u && Read32(bytes, 62) == 0x000000FFu &&
+                     Read32(bytes, 66) == 0xFF000000u;
+  if (!plain || width <= 0 || width > 0x4000 || height == 0 || height < -0x4000 || height > 0x4000)
+    return std::nullopt;
+  const std::size_t w = static_cast<std::size_t>(width);
+  const std::size_t h = static_cast<std::size_t>(height < 0 ? -height : height);
+  if (headerSize > bytes.size() || offset < kFileHeader + headerSize || offset > bytes.size() ||
+      (bytes.size() - offset) / 4 / w < h)
+    return std::nullopt;
+  std::vector<std::uint32_t> pixels(w * h);
+  for (std::size_t row = 0; row < h; ++row) {
+    // Rows run from the bottom up unless the height is negative.
+    const std::size_t from = height < 0 ? row : h - 1 - row;
+    for (std::size_t x = 0; x < w; ++x)
+      pixels[row * w + x] = Read32(bytes, offset + (from * w + x) * 4);
+  }
+  return TBitmap(width, static_cast<int>(h), std::move(pixels));
+}
 
 }  // namespace gui

@@ -3,6 +3,7 @@
 // code reads like the design it follows.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,5 +102,10 @@ class TBitmap {
   int height_ = 0;
   std::vector<std::uint32_t> pixels_;
 };
+
+// A 32-bit bitmap whose masks put the channels where TBitmap keeps them (as
+// the build lays in the program's own pictures), read as it stands; empty
+// for any other bytes, broken ones too, which are the backend decoder's.
+std::optional<TBitmap> ReadPlainBitmap(std::string_view bytes);
 
 }  // namespace gui

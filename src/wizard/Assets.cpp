@@ -6,7 +6,7 @@
 // TOVRA_POLISH_LICENCE is the Polish licence's file: the one of assets/,
 // or on Windows its copy in code page 1250 that the build makes. The
 // pictures are those of TOVRA_PICTURES_DIR, each named as in assets/ with
-// TOVRA_PICTURE_SUFFIX after it: on Windows the build's bitmaps of them.
+// TOVRA_PICTURE_SUFFIX after it: the build's bitmaps of them.
 #if !defined(TOVRA_ASSETS_DIR) || !defined(TOVRA_POLISH_LICENCE) || \
     !defined(TOVRA_PICTURES_DIR) || !defined(TOVRA_PICTURE_SUFFIX)
 #error "TOVRA_ASSETS_DIR, TOVRA_POLISH_LICENCE and TOVRA_PICTURES_DIR must name the assets"

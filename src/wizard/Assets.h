@@ -1,7 +1,7 @@
 // The wizard's pictures and licence texts, carried inside the program so
 // that the setup stays one file. Drawn by scripts/draw-assets.py; the bytes
-// are the files of assets/ unchanged, but that the Windows program carries
-// each picture as a 32-bit bitmap of the same pixels and its Polish licence
+// are the files of assets/ unchanged, but that each picture is carried as a
+// 32-bit bitmap of the same pixels, and the Windows program's Polish licence
 // in code page 1250.
 #pragma once
 #include <string_view>

@@ -4,11 +4,15 @@
 // fonts, lists, edit selections in bytes and pictures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "GuiFixture.h"
 #include "ModalScript.h"
@@ -67,8 +71,12 @@ TEST(GuiRulesTest, ApplicationTitleIsTheNameCutAtItsFirstFullStopLowerCasedAfter
 // Spelt for the code page the program runs in (1250 for a Hungarian user).
 TEST(GuiRulesTest, ApplicationTitleLowersEveryLetterAfterTheFirst) {
   const std::pair<Spellings, Spellings> cases[] = {
-      {{"c:\\x\\INSTALÁCIÓ.EXE", "c:\\x\\INSTAL\xC1" "CI\xD3.EXE"},
-       {"Instaláció", "Instal\xE1" "ci\xF3"}},
+      {{"c:\\x\\INSTALÁCIÓ.EXE",
+        "c:\\x\\INSTAL\xC1"
+        "CI\xD3.EXE"},
+       {"Instaláció",
+        "Instal\xE1"
+        "ci\xF3"}},
       {{"c:\\x\\ÁRVÍZ.exe", "c:\\x\\\xC1RV\xCDZ.exe"}, {"Árvíz", "\xC1rv\xEDz"}},
       {{"c:\\x\\ŐRŰ.exe", "c:\\x\\\xD5R\xDB.exe"}, {"Őrű", "\xD5r\xFB"}},
   };
@@ -690,6 +698,40 @@ TEST(GuiPictureTest, TheBannerAssetDecodesTo212By312OpaquePixels) {
   EXPECT_EQ(banner.Width(), 212);
   EXPECT_EQ(banner.Height(), 312);
   EXPECT_EQ(banner.Pixel(0, 0) >> 24, 0xFFu);
+}
+
+// A 32-bit bitmap with an alpha mask, 2 x 2, as the build lays in the
+// program's pictures (rows top-down when `topDown`), built byte by byte.
+std::string PlainBitmap(bool topDown, std::size_t pixelBytes = 16) {
+  std::string bmp;
+  const auto le = [&bmp](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((value >> (8 * i)) & 0xFFu);
+  };
+  bmp += "BM";
+  le(122 + 16, 4), le(0, 4), le(122, 4);  // file size, reserved, pixels' offset
+  le(108, 4), le(2, 4), le(topDown ? static_cast<std::uint32_t>(-2) : 2u, 4);
+  le(1, 2), le(32, 2), le(3 /* BI_BITFIELDS */, 4), le(16, 4), le(2835, 4), le(2835, 4), le(0, 4),
+      le(0, 4);
+  le(0x00FF0000u, 4), le(0x0000FF00u, 4), le(0x000000FFu, 4), le(0xFF000000u, 4);
+  le(0x73524742u, 4), bmp += std::string(48, '\0');  // sRGB; end points and gamma unused
+  // As stored: the first row in the file, then the second.
+  for (std::uint32_t pixel : {0xFF112233u, 0x80445566u, 0x00778899u, 0xFFAABBCCu}) le(pixel, 4);
+  return bmp.substr(0, 122 + pixelBytes);
+}
+
+// The program's own pictures are read without a decoder; what such a
+// reading must not do is read past the bytes or misplace a row. It leaves
+// a broken bitmap to the backend's decoder.
+TEST(GuiPictureTest, PlainBitmapsAreReadInEitherRowOrderAndBrokenOnesLeftToTheDecoder) {
+  const std::vector<std::uint32_t> filed{0xFF112233u, 0x80445566u, 0x00778899u, 0xFFAABBCCu};
+  EXPECT_EQ(TBitmap::FromBytes(PlainBitmap(true)).Pixels(), filed);
+  const std::vector<std::uint32_t> flipped{0x00778899u, 0xFFAABBCCu, 0xFF112233u, 0x80445566u};
+  EXPECT_EQ(TBitmap::FromBytes(PlainBitmap(false)).Pixels(), flipped);
+  for (const auto& [what, bytes] :
+       {std::pair{"rows cut short", PlainBitmap(true, 12)},
+        std::pair{"headers cut short", PlainBitmap(true).substr(0, 60)}}) {
+    EXPECT_FALSE(ReadPlainBitmap(bytes).has_value()) << what;
+  }
 }
 
 TEST(GuiPictureTest, BytesThatAreNoPictureAreRefused) {

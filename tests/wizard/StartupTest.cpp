@@ -51,8 +51,8 @@ int LargestDifference(const gui::TBitmap& a, const gui::TBitmap& b) {
   return largest;
 }
 
-// The Windows program carries its pictures as bitmaps that the build makes;
-// they must be the pictures drawn, alpha included: the same pixels, but
+// The program carries its pictures as bitmaps that the build makes; they
+// must be the pictures drawn, alpha included: the same pixels, but
 // for the JPEG banner, where two decoders may round one level apart.
 TEST(CarriedPictureTest, EachIsThePictureOfAssetsPixelForPixel) {
   const struct {

@@ -201,6 +201,7 @@ class QtApplicationPeer : public ApplicationPeer {
   }
 
   TBitmap DecodeImage(std::string_view bytes) override {
+    if (std::optional<TBitmap> plain = ReadPlainBitmap(bytes)) return std::move(*plain);
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xD8) {
       return DecodeJpeg(bytes);

@@ -2,12 +2,11 @@
 // BMP alike. COM is entered and left around each decoding, so that the
 // program's own COM state (which the shortcuts rely on) is the same before
 // and after. The program's own pictures, which the build lays in as 32-bit
-// bitmaps, are read here without it.
+// bitmaps, are read without it (ReadPlainBitmap).
 #include <objbase.h>
 #include <wincodec.h>
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -81,45 +80,6 @@ void MakeDecoder(IWICImagingFactory& factory, IWICStream& stream, std::string_vi
   }
   Check(factory.CreateDecoderFromStream(&stream, nullptr, WICDecodeMetadataCacheOnDemand,
                                         decoder.Out()));
-}
-
-std::uint32_t Read32(std::string_view bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  std::memcpy(&value, bytes.data() + at, sizeof value);
-  return value;  // little-endian, as Windows is
-}
-
-// A bitmap of 32 bits a pixel whose channel masks put each byte where
-// TBitmap keeps it (0xAARRGGBB): its rows are the pixels. Loading the
-// imaging component and COM for it costs the first window more than all
-// the rest it adds under Wine. Anything else goes to WIC, which also
-// refuses what is damaged.
-std::optional<TBitmap> ReadPlainBitmap(std::string_view bytes) {
-  constexpr std::size_t kFileHeader = 14, kMasksEnd = kFileHeader + 56;
-  if (bytes.size() < kMasksEnd || !bytes.starts_with("BM")) return std::nullopt;
-  const std::uint32_t offset = Read32(bytes, 10), headerSize = Read32(bytes, 14);
-  const auto width = static_cast<std::int32_t>(Read32(bytes, 18));
-  const auto height = static_cast<std::int32_t>(Read32(bytes, 22));
-  const std::uint32_t planesAndBits = Read32(bytes, 26), compression = Read32(bytes, 30);
-  const bool plain = headerSize >= 56 && planesAndBits == (1u | 32u << 16) &&
-                     compression == BI_BITFIELDS && Read32(bytes, 54) == 0x00FF0000u &&
-                     Read32(bytes, 58) == 0x0000FF00u && Read32(bytes, 62) == 0x000000FFu &&
-                     Read32(bytes, 66) == 0xFF000000u;
-  if (!plain || width <= 0 || width > 0x4000 || height == 0 || height < -0x4000 ||
-      height > 0x4000)
-    return std::nullopt;
-  const std::size_t w = static_cast<std::size_t>(width);
-  const std::size_t h = static_cast<std::size_t>(height < 0 ? -height : height);
-  if (headerSize > bytes.size() || offset < kFileHeader + headerSize || offset > bytes.size() ||
-      (bytes.size() - offset) / 4 / w < h)
-    return std::nullopt;
-  std::vector<std::uint32_t> pixels(w * h);
-  for (std::size_t row = 0; row < h; ++row) {
-    // Rows run from the bottom up unless the height is negative.
-    const std::size_t from = height < 0 ? row : h - 1 - row;
-    std::memcpy(pixels.data() + row * w, bytes.data() + offset + from * w * 4, w * 4);
-  }
-  return TBitmap(width, static_cast<int>(h), std::move(pixels));
 }
 
 }  // namespace

@@ -313,38 +313,6 @@ std::string TwoPixelBmp() {
   return bmp;
 }
 
-// A 32-bit bitmap with an alpha mask, 2 x 2, as the build lays in the
-// program's pictures (rows top-down when `topDown`), built byte by byte.
-std::string PlainBitmap(bool topDown, std::size_t pixelBytes = 16) {
-  std::string bmp;
-  const auto le = [&bmp](std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((value >> (8 * i)) & 0xFFu);
-  };
-  bmp += "BM";
-  le(122 + 16, 4), le(0, 4), le(122, 4);  // file size, reserved, pixels' offset
-  le(108, 4), le(2, 4), le(topDown ? static_cast<std::uint32_t>(-2) : 2u, 4);
-  le(1, 2), le(32, 2), le(BI_BITFIELDS, 4), le(16, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
-  le(0x00FF0000u, 4), le(0x0000FF00u, 4), le(0x000000FFu, 4), le(0xFF000000u, 4);
-  le(0x73524742u, 4), bmp += std::string(48, '\0');  // sRGB; end points and gamma unused
-  // As stored: the first row in the file, then the second.
-  for (std::uint32_t pixel : {0xFF112233u, 0x80445566u, 0x00778899u, 0xFFAABBCCu}) le(pixel, 4);
-  return bmp.substr(0, 122 + pixelBytes);
-}
-
-// The program's own pictures are read without the imaging component; what
-// such a reading must not do is read past the bytes or misplace a row.
-TEST(Win32PictureTest, PlainBitmapsAreReadInEitherRowOrderAndBrokenOnesRefused) {
-  const std::vector<std::uint32_t> filed{0xFF112233u, 0x80445566u, 0x00778899u, 0xFFAABBCCu};
-  EXPECT_EQ(TBitmap::FromBytes(PlainBitmap(true)).Pixels(), filed);
-  const std::vector<std::uint32_t> flipped{0x00778899u, 0xFFAABBCCu, 0xFF112233u, 0x80445566u};
-  EXPECT_EQ(TBitmap::FromBytes(PlainBitmap(false)).Pixels(), flipped);
-  for (const auto& [what, bytes] :
-       {std::pair{"rows cut short", PlainBitmap(true, 12)},
-        std::pair{"headers cut short", PlainBitmap(true).substr(0, 60)}}) {
-    EXPECT_THROW((void)TBitmap::FromBytes(bytes), base::Exception) << what;
-  }
-}
-
 // The decoder is picked from the first bytes; a GIF has no decoder named
 // that way and is left to the factory's own search.
 TEST(Win32PictureTest, EachFormatDecodesWhetherItsDecoderIsNamedOrSearchedFor) {
