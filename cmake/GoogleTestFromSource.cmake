@@ -9,3 +9,6 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 # Win32 threads inside GoogleTest; it does not use pthreads on MinGW anyway.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 add_subdirectory(${TOVRA_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+# Test code: not optimised, as the tests' own sources (tests/CMakeLists.txt).
+target_compile_options(gtest PRIVATE -O0)
+target_compile_options(gtest_main PRIVATE -O0)

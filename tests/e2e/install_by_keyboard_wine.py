@@ -10,14 +10,14 @@ shows them.
 
     install_by_keyboard_wine.py --setup Setup.exe --arch x64|x86 --payload DIR
         --list FILE.LST --case success|readonly --work DIR [--screenshots DIR]
-        (--template DIR | --user NAME)
+        --template DIR [--user NAME]
 
-The prefix is a copy of the template (tests/wine/prefix-template.sh), or,
-with --user, booted afresh for a Windows user of that name: the profile
-folder and the shell folders then hold the name, which Wine takes from
-USER. In a locale whose code page has its letters (LC_ALL=hu_HU.UTF-8 for
-"Kőműves") the success case also checks that both links land in the
-profile of that name.
+The prefix is a copy of the template (tests/wine/prefix-template.sh). With
+--user, the template was booted for a Windows user of that name (Wine
+takes it from USER when it boots a prefix: the profile folder and the
+shell folders hold it), and the program runs as that user. In a locale
+whose code page has its letters (LC_ALL=hu_HU.UTF-8 for "Kőműves") the
+success case also checks that both links land in the profile of that name.
 
 Exit status 77 (skipped) when this machine cannot run the program's code.
 """
@@ -58,21 +58,17 @@ CLASSIC_COLOURS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
 TEMPLATE_TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "prefix-template.sh")
 
 
-def make_prefix(env, prefix, template=None, user=None):
-    """A copy of the template, or a prefix booted (for `user`, if given); the menu
-    builder and the .NET and Gecko installers off; the classic colour
-    scheme, which the Linux build draws with, so that the pictures compare."""
+def make_prefix(env, prefix, template, user=None):
+    """A copy of the template, run as `user` (the one it was booted for), if
+    given; the menu builder and the .NET and Gecko installers off; the
+    classic colour scheme, which the Linux build draws with, so that the
+    pictures compare."""
     shutil.rmtree(prefix, ignore_errors=True)
     env.update(WINEPREFIX=prefix, WINEDEBUG="-all",
                WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d")
-    if template:
-        e2e.run([TEMPLATE_TOOL, "copy", template, prefix], env)
-    else:
-        # Booted as the template is (the profile's links to the host's home
-        # made folders of the prefix's own), for the user named, if any.
-        if user:
-            env["USER"] = user
-        e2e.run([TEMPLATE_TOOL, "make", prefix], env, timeout=300)
+    if user:
+        env["USER"] = user
+    e2e.run([TEMPLATE_TOOL, "copy", template, prefix], env)
     e2e.run([WINE64, "regedit", "/S", "Z:" + os.path.abspath(CLASSIC_COLOURS)], env)
     wine_server_wait(env)
 
@@ -89,12 +85,22 @@ def wine_server_wait(env):
     wine_server(env, "-w")
 
 
+def unix_paths(env, *windows_paths):
+    """The host's paths for Windows paths, asked of Wine in one start of
+    winepath (each start of a Wine program on a prefix whose server has
+    ended costs seconds)."""
+    out = e2e.run([WINE64, "winepath", "-u", *windows_paths], env).splitlines()
+    if len(out) != len(windows_paths):
+        raise Failure(f"winepath gave {out!r} for {windows_paths!r}")
+    return out
+
+
 def unix_path(env, windows_path):
-    return e2e.run([WINE64, "winepath", "-u", windows_path], env).strip()
+    return unix_paths(env, windows_path)[0]
 
 
-def shell_folder(env, name):
-    """A value of Shell Folders, exported by the registry tool as UTF-16:
+def shell_folders(env, *names):
+    """Values of Shell Folders, exported by the registry tool as UTF-16:
     its console output is in the OEM code page, which differs by locale."""
     exported = os.path.join(env["WINEPREFIX"], "shell-folders.reg")
     e2e.run([WINE64, "reg", "export",
@@ -102,11 +108,15 @@ def shell_folder(env, name):
              "Z:" + exported, "/y"], env)
     with open(exported, encoding="utf-16") as f:
         text = f.read()
+    values = {}
     for line in text.splitlines():
         key, sep, value = line.partition("=")
-        if sep and key.strip('"').lower() == name.lower():
-            return value.strip('"').replace("\\\\", "\\")
-    raise Failure(f"no shell folder {name!r} in the registry:\n{text}")
+        if sep:
+            values[key.strip('"').lower()] = value.strip('"').replace("\\\\", "\\")
+    missing = [name for name in names if name.lower() not in values]
+    if missing:
+        raise Failure(f"no shell folder {missing!r} in the registry:\n{text}")
+    return [values[name.lower()] for name in names]
 
 
 def check_registry(env):
@@ -210,8 +220,9 @@ def make_folders(env):
     data = unix_path(env, "c:\\Data")
     for name in SHOWN_FOLDERS + list(HIDDEN_FOLDERS):
         os.makedirs(os.path.join(data, name))
-    for name, flag in HIDDEN_FOLDERS.items():
-        e2e.run([WINE64, "cmd", "/c", "attrib", flag, "c:\\Data\\" + name], env)
+    # Both attributes in one start of the command interpreter.
+    attributes = [f"attrib {flag} c:\\Data\\{name}" for name, flag in HIDDEN_FOLDERS.items()]
+    e2e.run([WINE64, "cmd", "/c", " & ".join(attributes)], env)
     wine_server_wait(env)
 
 
@@ -303,10 +314,9 @@ def case_success(env, loader, setup, payload, shots, user):
         if program.poll() is None:
             program.kill()
     wine_server_wait(env)
-    e2e.check_installed({"target": unix_path(env, TARGET)}, payload)
+    target, desktop, programs = unix_paths(env, TARGET, *shell_folders(env, "Desktop", "Programs"))
+    e2e.check_installed({"target": target}, payload)
     check_registry(env)
-    desktop = unix_path(env, shell_folder(env, "Desktop"))
-    programs = unix_path(env, shell_folder(env, "Programs"))
     links = [os.path.join(desktop, "RuvodO.lnk"), os.path.join(programs, "Tovra", "RuvodO.lnk")]
     for link in links:
         e2e.check_link(link, env)
@@ -376,11 +386,9 @@ def main():
     parser.add_argument("--case", choices=["success", "readonly"], required=True)
     parser.add_argument("--work", required=True, help="a folder for the prefix and the home folder")
     parser.add_argument("--screenshots", help="where the success case writes its pictures")
-    parser.add_argument("--template", help="the booted prefix to copy (prefix-template.sh)")
-    parser.add_argument("--user", help="the Windows user of a prefix booted afresh")
+    parser.add_argument("--template", required=True, help="the booted prefix to copy (prefix-template.sh)")
+    parser.add_argument("--user", help="the Windows user the template was booted for")
     args = parser.parse_args()
-    if bool(args.template) == bool(args.user):
-        parser.error("give --template or --user")
     reason = skip_reason(args.arch)
     if reason:
         print(f"SKIPPED: {reason}")

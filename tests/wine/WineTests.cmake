@@ -36,8 +36,10 @@ function(tovra_wine_template locale)
   add_test(NAME wine.template${suffix}.make
     COMMAND ${TOVRA_WINE_TEMPLATE_TOOL} make ${template} ${TOVRA_WINE_ARCH})
   add_test(NAME wine.template${suffix}.retire COMMAND ${TOVRA_WINE_TEMPLATE_TOOL} retire ${template})
+  # COST: every other test waits for a template, so they boot first.
   set_tests_properties(wine.template${suffix}.make PROPERTIES
-    FIXTURES_SETUP wine.template${suffix} SKIP_RETURN_CODE 77 TIMEOUT 300 ENVIRONMENT LC_ALL=${locale})
+    FIXTURES_SETUP wine.template${suffix} SKIP_RETURN_CODE 77 TIMEOUT 300 ENVIRONMENT LC_ALL=${locale}
+    COST 200)
   set_tests_properties(wine.template${suffix}.retire PROPERTIES
     FIXTURES_CLEANUP wine.template${suffix} TIMEOUT 60)
 endfunction()
