@@ -5,10 +5,9 @@
 
 // TOVRA_POLISH_LICENCE is the Polish licence's file: the one of assets/,
 // or on Windows its copy in code page 1250 that the build makes. The
-// pictures are those of TOVRA_PICTURES_DIR, each named as in assets/ with
-// TOVRA_PICTURE_SUFFIX after it: the build's bitmaps of them.
-#if !defined(TOVRA_ASSETS_DIR) || !defined(TOVRA_POLISH_LICENCE) || \
-    !defined(TOVRA_PICTURES_DIR) || !defined(TOVRA_PICTURE_SUFFIX)
+// pictures are the build's bitmaps of them in TOVRA_PICTURES_DIR, each named
+// as in assets/ with ".bmp" after it.
+#if !defined(TOVRA_ASSETS_DIR) || !defined(TOVRA_POLISH_LICENCE) || !defined(TOVRA_PICTURES_DIR)
 #error "TOVRA_ASSETS_DIR, TOVRA_POLISH_LICENCE and TOVRA_PICTURES_DIR must name the assets"
 #endif
 
@@ -31,7 +30,7 @@
 
 #define TOVRA_ASSET(sym, file) TOVRA_ASSET_AT(sym, TOVRA_ASSETS_DIR "/" file)
 #define TOVRA_PICTURE(sym, file) \
-  TOVRA_ASSET_AT(sym, TOVRA_PICTURES_DIR "/" file TOVRA_PICTURE_SUFFIX)
+  TOVRA_ASSET_AT(sym, TOVRA_PICTURES_DIR "/" file ".bmp")
 #define TOVRA_ASSET_AT(sym, path)                                       \
   asm(TOVRA_ASSET_SECTION                                             \
       ".balign 16\n"                                                  \
