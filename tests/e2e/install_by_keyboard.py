@@ -28,7 +28,9 @@ class Failure(Exception):
 
 
 def run(cmd, env, check=True, timeout=WAIT):
-    done = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=timeout)
+    # A program's stray bytes in another code page are shown, not fatal.
+    done = subprocess.run(cmd, env=env, capture_output=True, text=True, errors="backslashreplace",
+                          timeout=timeout)
     if check and done.returncode != 0:
         raise Failure(f"{cmd[0]} failed ({done.returncode}): {done.stderr.strip()}")
     return done.stdout

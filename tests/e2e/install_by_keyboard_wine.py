@@ -86,13 +86,19 @@ def wine_server_wait(env):
 
 
 def unix_paths(env, *windows_paths):
-    """The host's paths for Windows paths, asked of Wine in one start of
-    winepath (each start of a Wine program on a prefix whose server has
-    ended costs seconds)."""
-    out = e2e.run([WINE64, "winepath", "-u", *windows_paths], env).splitlines()
-    if len(out) != len(windows_paths):
-        raise Failure(f"winepath gave {out!r} for {windows_paths!r}")
-    return out
+    """The host's paths for absolute paths on drive C:, which is the
+    prefix's dosdevices/c: link; Wine keeps each name as it is spelt. Worked
+    out here rather than asked of winepath: that is a Wine start, and what
+    it prints shares its output with whatever the prefix's first start
+    runs beside it."""
+    drive = os.path.realpath(os.path.join(env["WINEPREFIX"], "dosdevices", "c:"))
+    paths = []
+    for windows_path in windows_paths:
+        letter, colon, rest = windows_path.partition(":")
+        if letter.lower() != "c" or not colon or not rest.startswith("\\"):
+            raise Failure(f"not an absolute path on drive C: {windows_path!r}")
+        paths.append(os.path.join(drive, *[name for name in rest.split("\\") if name]))
+    return paths
 
 
 def unix_path(env, windows_path):
