@@ -53,13 +53,27 @@ def precompile_windows(compiler, work):
     subprocess.run([compiler, *FLAGS, "-x", "c++-header", str(first), "-o", str(first) + ".gch"], check=True)
 
 
-def compile_after_windows(compiler, source, work, header):
-    relative = header.relative_to(source).as_posix()
-    unit = work / (relative.replace("/", "_") + ".cpp")
-    unit.write_text(f'#include "windows_first.h"\n#include "{relative}"\n')
+def compile_after_windows(compiler, source, work, name, headers):
+    """None when the headers compile after <windows.h>, else the errors."""
+    unit = work / (name + ".cpp")
+    included = "".join(f'#include "{h.relative_to(source).as_posix()}"\n' for h in headers)
+    unit.write_text('#include "windows_first.h"\n' + included)
     result = subprocess.run([compiler, *FLAGS, "-fsyntax-only", f"-I{source}", str(unit)],
                             capture_output=True, text=True)
     return None if result.returncode == 0 else result.stderr.strip()
+
+
+def compile_errors(compiler, source, work, headers):
+    """Each header's errors, or None. All headers are compiled in one unit
+    first (one start of the compiler instead of one a header); only when
+    that fails is each compiled alone, to name the ones that fail."""
+    if compile_after_windows(compiler, source, work, "all_headers", headers) is None:
+        return [None] * len(headers)
+    def alone(header):
+        name = header.relative_to(source).as_posix().replace("/", "_")
+        return compile_after_windows(compiler, source, work, name, [header])
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        return list(pool.map(alone, headers))
 
 
 def macro_names_used(header, macros):
@@ -85,15 +99,13 @@ def main():
     headers = list(neutral_headers(source))
 
     failures = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-        errors = pool.map(lambda h: compile_after_windows(compiler, source, args.work, h), headers)
-        for header, error in zip(headers, errors):
-            name = header.relative_to(source).as_posix()
-            if error:
-                failures.append(f"{name} does not compile after <windows.h>:\n{error}")
-            clashes = macro_names_used(header, macros)
-            if clashes:
-                failures.append(f"{name} uses names that <windows.h> defines as macros: {', '.join(clashes)}")
+    for header, error in zip(headers, compile_errors(compiler, source, args.work, headers)):
+        name = header.relative_to(source).as_posix()
+        if error:
+            failures.append(f"{name} does not compile after <windows.h>:\n{error}")
+        clashes = macro_names_used(header, macros)
+        if clashes:
+            failures.append(f"{name} uses names that <windows.h> defines as macros: {', '.join(clashes)}")
 
     for failure in failures:
         print(failure, end="\n\n")

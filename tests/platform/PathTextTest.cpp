@@ -7,13 +7,13 @@
 
 namespace {
 
-struct Case {
+struct PathCase {
   const char* path;
   const char* folder;
   const char* name;
 };
 
-class PathTextTest : public ::testing::TestWithParam<Case> {};
+class PathTextTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(PathTextTest, SplitsAtTheLastBackslashOrColon) {
   EXPECT_EQ(platform::FolderPartOf(GetParam().path), GetParam().folder);
@@ -23,9 +23,9 @@ TEST_P(PathTextTest, SplitsAtTheLastBackslashOrColon) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathTextTest,
-    ::testing::Values(Case{"c:\\Tovra\\Data\\a.bin", "c:\\Tovra\\Data\\", "a.bin"},
-                      Case{"c:\\Tovra\\", "c:\\Tovra\\", ""}, Case{"c:a.bin", "c:", "a.bin"},
-                      Case{"c:", "c:", ""}, Case{"Data\\a.bin", "Data\\", "a.bin"},
-                      Case{"a.bin", "", "a.bin"}, Case{"", "", ""}));
+    ::testing::Values(PathCase{"c:\\Tovra\\Data\\a.bin", "c:\\Tovra\\Data\\", "a.bin"},
+                      PathCase{"c:\\Tovra\\", "c:\\Tovra\\", ""}, PathCase{"c:a.bin", "c:", "a.bin"},
+                      PathCase{"c:", "c:", ""}, PathCase{"Data\\a.bin", "Data\\", "a.bin"},
+                      PathCase{"a.bin", "", "a.bin"}, PathCase{"", "", ""}));
 
 }  // namespace

@@ -19,15 +19,15 @@ namespace fs = std::filesystem;
 using testing_support::CountingGauge;
 using testing_support::MachineTest;
 
-const std::string kFolder = "c:\\target";
-const std::string kLocalesKey = "SOFTWARE\\Borland\\Locales";
+const std::string kInstallFolder = "c:\\target";
+const std::string kInstalledLocalesKey = "SOFTWARE\\Borland\\Locales";
 const std::string kOtherLocale = "c:\\elsewhere\\other.exe";
 
 // The files of an earlier version, in letter cases other than the run's.
 const std::vector<std::string> kEarlierVersion = {"TALVO64.DLL", "sorbi64.dll", "Talvo64.Cnt",
                                                   "talvo64.HLP", "ruvodo.DLL",  "SORBIX.DLL"};
 
-std::set<std::string> Listing(const fs::path& folder) {
+std::set<std::string> FileNames(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
     names.insert(entry.path().filename().string());
@@ -39,7 +39,7 @@ class InstallationTest : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    folder_ = HostPath(kFolder);
+    folder_ = HostPath(kInstallFolder);
     fs::create_directories(folder_);
   }
 
@@ -59,20 +59,20 @@ class InstallationTest : public MachineTest {
 
   void Place(const std::string& name, const std::string& bytes, bool readOnly = false) {
     testing_support::WriteBytes(folder_ / name, bytes);
-    if (readOnly) machine().MakeReadOnly(kFolder + "\\" + name);
+    if (readOnly) machine().MakeReadOnly(kInstallFolder + "\\" + name);
   }
 
   // A hive that may be read but not changed, with the locale key already
   // in it: opening that key for writing is what gets refused.
   void RefuseRegistryWrites() {
-    ASSERT_TRUE(tools::WriteRegString(host_, kLocalesKey, kOtherLocale, "DLL"));
+    ASSERT_TRUE(tools::WriteRegString(host_, kInstalledLocalesKey, kOtherLocale, "DLL"));
     machine().MakeRegistryReadOnly();
   }
 
   // The locale value's data, or nothing when there is no such value.
   std::optional<std::string> LocaleValue(const std::string& valueName) const {
     platform::RegKey key;
-    if (host_.registry->OpenKey(kLocalesKey, platform::RegAccess::Read, key) != 0) return {};
+    if (host_.registry->OpenKey(kInstalledLocalesKey, platform::RegAccess::Read, key) != 0) return {};
     platform::RegType type{};
     std::string data;
     const auto error = host_.registry->QueryValue(key, valueName, type, data);
@@ -167,9 +167,9 @@ TEST_P(InstallTable, ReturnsTheLastFailingStepAndTriesEveryStep) {
   if (!row.readOnlyOld.empty()) Place(row.readOnlyOld, "old and protected", true);
   if (row.registryRefused) RefuseRegistryWrites();
 
-  EXPECT_EQ(tools::RunInstallation(host_, kFolder, gauge_), row.status);
+  EXPECT_EQ(tools::RunInstallation(host_, kInstallFolder, gauge_), row.status);
 
-  EXPECT_EQ(Listing(folder_), row.left);
+  EXPECT_EQ(FileNames(folder_), row.left);
   if (row.left.count("ruvodO.dll")) {
     EXPECT_EQ(testing_support::ReadBytes(folder_ / "ruvodO.dll"), "hungarian forms");
   }
@@ -180,7 +180,7 @@ TEST_P(InstallTable, ReturnsTheLastFailingStepAndTriesEveryStep) {
     EXPECT_EQ(testing_support::ReadBytes(folder_ / row.readOnlyOld), "old and protected");
   }
   // As another reader sees the registry: the value only when it was allowed.
-  const auto value = machine().ReadRegistryValue(kLocalesKey, kFolder + "\\ruvodO.exe");
+  const auto value = machine().ReadRegistryValue(kInstalledLocalesKey, kInstallFolder + "\\ruvodO.exe");
   if (row.registryRefused) {
     EXPECT_EQ(value, std::nullopt);
     EXPECT_EQ(LocaleValue(kOtherLocale), "DLL");
@@ -197,12 +197,12 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, InstallTable, ::testing::ValuesIn(kInstallRow
 // The first run's modules are out of the way before the second run's renames.
 TEST_F(InstallationTest, SecondRunReplacesTheLanguageModules) {
   UsePayload(kFullList);
-  ASSERT_EQ(tools::RunInstallation(host_, kFolder, gauge_), tools::kInstallOk);
-  EXPECT_EQ(tools::RunInstallation(host_, kFolder, gauge_), tools::kInstallOk);
-  EXPECT_EQ(Listing(folder_), kInstalled);
+  ASSERT_EQ(tools::RunInstallation(host_, kInstallFolder, gauge_), tools::kInstallOk);
+  EXPECT_EQ(tools::RunInstallation(host_, kInstallFolder, gauge_), tools::kInstallOk);
+  EXPECT_EQ(FileNames(folder_), kInstalled);
   EXPECT_EQ(testing_support::ReadBytes(folder_ / "ruvodO.dll"), "hungarian forms");
   EXPECT_EQ(testing_support::ReadBytes(folder_ / "SorbiX.dll"), "hungarian library");
-  EXPECT_EQ(LocaleValue(kFolder + "\\ruvodO.exe"), "DLL");
+  EXPECT_EQ(LocaleValue(kInstallFolder + "\\ruvodO.exe"), "DLL");
 }
 
 // A root-like folder text keeps its backslash: every path and the value
@@ -210,10 +210,10 @@ TEST_F(InstallationTest, SecondRunReplacesTheLanguageModules) {
 TEST_F(InstallationTest, FolderEndingInBackslashDoublesItInTheValueName) {
   UsePayload(kFullList);
   Place("Talvo64.dll", "from an earlier version");
-  EXPECT_EQ(tools::RunInstallation(host_, kFolder + "\\", gauge_), tools::kInstallOk);
-  EXPECT_EQ(Listing(folder_), kInstalled);
-  EXPECT_EQ(LocaleValue(kFolder + "\\\\ruvodO.exe"), "DLL");
-  EXPECT_EQ(LocaleValue(kFolder + "\\ruvodO.exe"), std::nullopt);
+  EXPECT_EQ(tools::RunInstallation(host_, kInstallFolder + "\\", gauge_), tools::kInstallOk);
+  EXPECT_EQ(FileNames(folder_), kInstalled);
+  EXPECT_EQ(LocaleValue(kInstallFolder + "\\\\ruvodO.exe"), "DLL");
+  EXPECT_EQ(LocaleValue(kInstallFolder + "\\ruvodO.exe"), std::nullopt);
 }
 
 // The edition itself: nine files with the payload's bytes and sizes, the
@@ -224,7 +224,7 @@ TEST_F(InstallationTest, EditionPayloadInstallsNineFiles) {
   tools::LoadResourceLines(host_, "file_lst", lines);
   ASSERT_EQ(lines.size(), 11u);
 
-  EXPECT_EQ(tools::RunInstallation(host_, kFolder, gauge_), tools::kInstallOk);
+  EXPECT_EQ(tools::RunInstallation(host_, kInstallFolder, gauge_), tools::kInstallOk);
 
   const std::map<std::string, std::string> renamed = {{"ruvodO.hu", "ruvodO.dll"},
                                                       {"SorbiX.HU", "SorbiX.dll"}};
@@ -239,7 +239,7 @@ TEST_F(InstallationTest, EditionPayloadInstallsNineFiles) {
     const std::string bytes(reinterpret_cast<const char*>(resource->data), resource->size);
     EXPECT_EQ(testing_support::ReadBytes(folder_ / installed), bytes) << installed;
   }
-  EXPECT_EQ(Listing(folder_), expected);
+  EXPECT_EQ(FileNames(folder_), expected);
   ASSERT_EQ(expected.size(), 9u);
 
   const std::map<std::string, std::uintmax_t> sizes = {{"RuvodO.cnt", 2216},
@@ -255,7 +255,7 @@ TEST_F(InstallationTest, EditionPayloadInstallsNineFiles) {
       EXPECT_EQ(fs::path(name).extension(), ".def");
     }
   }
-  EXPECT_EQ(LocaleValue(kFolder + "\\ruvodO.exe"), "DLL");
+  EXPECT_EQ(LocaleValue(kInstallFolder + "\\ruvodO.exe"), "DLL");
 }
 
 }  // namespace

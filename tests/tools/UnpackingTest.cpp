@@ -25,7 +25,7 @@ using testing_support::KnownDifference;
 using testing_support::MachineTest;
 using testing_support::MemoryResourceStore;
 
-const std::string kFolder = "c:\\target";
+const std::string kUnpackFolder = "c:\\target";
 const std::string kStaleListCopy = "a copy left by someone else";
 constexpr std::size_t kSizeLimit = 64 * 1024;
 
@@ -43,7 +43,7 @@ std::string Pattern(std::size_t size) {
 
 // Every entry below a host folder as a relative Windows name; folders end in
 // a backslash so that a stray folder shows as well as a stray file.
-std::set<std::string> Listing(const fs::path& folder) {
+std::set<std::string> TreeListing(const fs::path& folder) {
   std::set<std::string> names;
   if (!fs::exists(folder)) return names;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -259,7 +259,7 @@ const UnpackRow kUnpackRows[] = {
      true},
 };
 
-struct Outcome {
+struct UnpackOutcome {
   bool result;
   int progress;
   int maxValue;
@@ -297,14 +297,14 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
   }
 
   void ArrangeFolder(Fault fault) {
-    folder_ = HostPath(kFolder);
+    folder_ = HostPath(kUnpackFolder);
     ASSERT_FALSE(folder_.empty());
     if (fault == Fault::kMissingFolder) return;
     fs::create_directories(folder_);
     testing_support::WriteBytes(folder_ / "file.lst", kStaleListCopy);
     if (fault == Fault::kReadOnlyFile) {
       testing_support::WriteBytes(folder_ / "b.txt", "kept");
-      machine().MakeReadOnly(kFolder + "\\b.txt");
+      machine().MakeReadOnly(kUnpackFolder + "\\b.txt");
     }
     if (fault == Fault::kFileInTheWay)
       testing_support::WriteBytes(folder_ / "blocker", "in the way");
@@ -313,9 +313,9 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
     }
   }
 
-  Outcome Run(Fault fault) {
+  UnpackOutcome Run(Fault fault) {
     if (fault != Fault::kWriteCutShort && fault != Fault::kWriteCutShortOverLongerFile) {
-      const bool result = tools::UnpackFileList(host_, kFolder, gauge_);
+      const bool result = tools::UnpackFileList(host_, kUnpackFolder, gauge_);
       return {result, gauge_.Progress(), gauge_.MaxValue()};
     }
     return RunUnderSizeLimit();
@@ -324,9 +324,9 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
   // The outcome comes back packed in one small number (the POSIX machine
   // runs the call in a child process): bit 0 the result, then four bits
   // for Progress and three for MaxValue.
-  Outcome RunUnderSizeLimit() {
+  UnpackOutcome RunUnderSizeLimit() {
     const int code = machine().RunWithWritesCutShort(host_, kSizeLimit, [this] {
-      const bool result = tools::UnpackFileList(host_, kFolder, gauge_);
+      const bool result = tools::UnpackFileList(host_, kUnpackFolder, gauge_);
       if (gauge_.Progress() > 15 || gauge_.MaxValue() > 7) return 253;
       return (result ? 1 : 0) | gauge_.Progress() << 1 | gauge_.MaxValue() << 5;
     });
@@ -347,14 +347,14 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
 
   void ExpectFaultLeftovers(Fault fault) const {
     switch (fault) {
-      case Fault::kReadOnlyFile: EXPECT_EQ(ReadHostFile(kFolder + "\\b.txt"), "kept"); break;
+      case Fault::kReadOnlyFile: EXPECT_EQ(ReadHostFile(kUnpackFolder + "\\b.txt"), "kept"); break;
       case Fault::kFileInTheWay:
-        EXPECT_EQ(ReadHostFile(kFolder + "\\blocker"), "in the way");
+        EXPECT_EQ(ReadHostFile(kUnpackFolder + "\\blocker"), "in the way");
         break;
       case Fault::kWriteCutShort:
       case Fault::kWriteCutShortOverLongerFile:
         // What was written of it stays, and nothing of an older file's bytes.
-        EXPECT_EQ(ReadHostFile(kFolder + "\\big.bin"), BytesOf("big.bin").substr(0, kSizeLimit));
+        EXPECT_EQ(ReadHostFile(kUnpackFolder + "\\big.bin"), BytesOf("big.bin").substr(0, kSizeLimit));
         break;
       case Fault::kMissingFolder:
         EXPECT_FALSE(fs::exists(folder_)) << "no folder may be made for a plain file line";
@@ -374,18 +374,18 @@ TEST_P(UnpackTable, LeavesWhatTheSituationCallsFor) {
     using testing_support::Difference;
     if (auto why = KnownDifference(Difference::ReadOnlyFileOverwritten)) GTEST_SKIP() << *why;
   }
-  Outcome outcome{};
+  UnpackOutcome outcome{};
   EXPECT_NO_THROW(outcome = Run(row.fault));
 
   EXPECT_EQ(outcome.result, row.result);
   EXPECT_EQ(outcome.progress, row.progress);
   EXPECT_EQ(outcome.maxValue, row.maxValue);
-  EXPECT_EQ(Listing(folder_), ExpectedListing(row));
+  EXPECT_EQ(TreeListing(folder_), ExpectedListing(row));
   for (const auto& name : row.written) {
-    EXPECT_EQ(ReadHostFile(kFolder + "\\" + name), BytesOf(name)) << name;
+    EXPECT_EQ(ReadHostFile(kUnpackFolder + "\\" + name), BytesOf(name)) << name;
   }
   if (row.listCopyStays && !row.written.count("file.lst")) {
-    EXPECT_EQ(ReadHostFile(kFolder + "\\file.lst"), kStaleListCopy);
+    EXPECT_EQ(ReadHostFile(kUnpackFolder + "\\file.lst"), kStaleListCopy);
   }
   ExpectFaultLeftovers(row.fault);
 }
@@ -470,7 +470,7 @@ class UnpackingTest : public MachineTest {
     auto recorder = std::make_unique<RecordingFileSystem>(std::move(host_.files));
     recorder_ = recorder.get();
     host_.files = std::move(recorder);
-    fs::create_directories(HostPath(kFolder));
+    fs::create_directories(HostPath(kUnpackFolder));
   }
 
   MemoryResourceStore& Payload(const std::vector<std::string>& lines) {
@@ -498,7 +498,7 @@ class UnpackingTest : public MachineTest {
 // ends in one; the bytes go out from the resource's own memory.
 TEST_F(UnpackingTest, WritesEachLineBelowThePrefixStraightFromTheResource) {
   const std::vector<std::string> lines = {"b.txt", "a.txt", "sub\\deeper\\x.txt", "1.0"};
-  for (const std::string& folder : {kFolder, kFolder + "\\"}) {
+  for (const std::string& folder : {kUnpackFolder, kUnpackFolder + "\\"}) {
     SCOPED_TRACE(folder);
     recorder_->calls.clear();
     const auto& store = Payload(lines);
@@ -512,7 +512,7 @@ TEST_F(UnpackingTest, WritesEachLineBelowThePrefixStraightFromTheResource) {
       EXPECT_EQ(writes[i].path, folder + "\\" + lines[i]);
       EXPECT_EQ(writes[i].data, resource->data) << "the bytes were copied first";
       EXPECT_EQ(writes[i].size, resource->size);
-      EXPECT_EQ(ReadHostFile(kFolder + "\\" + lines[i]), "bytes of " + lines[i]);
+      EXPECT_EQ(ReadHostFile(kUnpackFolder + "\\" + lines[i]), "bytes of " + lines[i]);
     }
     const auto deletes = Calls("RemoveFile");
     ASSERT_EQ(deletes.size(), 1u);
@@ -522,24 +522,24 @@ TEST_F(UnpackingTest, WritesEachLineBelowThePrefixStraightFromTheResource) {
 
 TEST_F(UnpackingTest, MissingResourceTouchesNoFolderOrFile) {
   Payload({"1.0"});
-  EXPECT_FALSE(tools::ExtractResourceToFile(host_, *host_.resources, kFolder + "\\", "NEWDIR_X_TXT",
+  EXPECT_FALSE(tools::ExtractResourceToFile(host_, *host_.resources, kUnpackFolder + "\\", "NEWDIR_X_TXT",
                                             "newdir\\x.txt"));
   EXPECT_TRUE(recorder_->calls.empty());
-  EXPECT_FALSE(fs::exists(HostPath(kFolder + "\\newdir")));
+  EXPECT_FALSE(fs::exists(HostPath(kUnpackFolder + "\\newdir")));
 }
 
 TEST_F(UnpackingTest, OverwritesAndGivesTheSameFilesWhenRunTwice) {
   const std::vector<std::string> lines = {"a.txt", "file.lst", "b.txt", "1.0"};
   Payload(lines);
-  testing_support::WriteBytes(HostPath(kFolder + "\\a.txt"), "an older and much longer a.txt");
+  testing_support::WriteBytes(HostPath(kUnpackFolder + "\\a.txt"), "an older and much longer a.txt");
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     gauge_.repaints = 0;
-    EXPECT_TRUE(tools::UnpackFileList(host_, kFolder, gauge_));
+    EXPECT_TRUE(tools::UnpackFileList(host_, kUnpackFolder, gauge_));
     EXPECT_EQ(gauge_.Progress(), 3);
     EXPECT_EQ(gauge_.MaxValue(), 3);
-    EXPECT_EQ(Listing(HostPath(kFolder)), (std::set<std::string>{"a.txt", "b.txt"}));
-    EXPECT_EQ(ReadHostFile(kFolder + "\\a.txt"), "bytes of a.txt");
+    EXPECT_EQ(TreeListing(HostPath(kUnpackFolder)), (std::set<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(ReadHostFile(kUnpackFolder + "\\a.txt"), "bytes of a.txt");
     // The first run: the new maximum and three steps; the second starts the
     // gauge from 0 again (the maximum stays): the reset and three steps.
     EXPECT_EQ(gauge_.repaints, 4);
@@ -556,14 +556,14 @@ TEST_F(UnpackingTest, AllocationFailureIsAFailedResultNotAnError) {
     gauge_.SetProgress(7);
     host_.resources = std::make_unique<ExhaustedStore>(*store, failing);
     bool result = true;
-    EXPECT_NO_THROW(result = tools::UnpackFileList(host_, kFolder, gauge_));
+    EXPECT_NO_THROW(result = tools::UnpackFileList(host_, kUnpackFolder, gauge_));
     EXPECT_FALSE(result);
     EXPECT_EQ(gauge_.Progress(), std::string(failing) == "file_lst" ? 7 : 1);
   }
   host_.resources = std::move(store);
   recorder_->beforeWrite = [](const std::string&) { throw std::bad_alloc(); };
   bool result = true;
-  EXPECT_NO_THROW(result = tools::ExtractResourceToFile(host_, *host_.resources, kFolder + "\\",
+  EXPECT_NO_THROW(result = tools::ExtractResourceToFile(host_, *host_.resources, kUnpackFolder + "\\",
                                                         "A_TXT", "a.txt"));
   EXPECT_FALSE(result);
 }
@@ -576,17 +576,17 @@ TEST_F(UnpackingTest, EditionListWritesTenFilesAndRemovesTheListCopy) {
   tools::LoadResourceLines(host_, "file_lst", lines);
   ASSERT_EQ(lines.size(), 11u);
 
-  EXPECT_TRUE(tools::UnpackFileList(host_, kFolder, gauge_));
+  EXPECT_TRUE(tools::UnpackFileList(host_, kUnpackFolder, gauge_));
   EXPECT_EQ(gauge_.MaxValue(), 10);
   EXPECT_EQ(gauge_.Progress(), 10);
   EXPECT_EQ(gauge_.PercentDone(), 100);
   const auto writes = Calls("WriteNewFile");
   ASSERT_EQ(writes.size(), 10u);
   for (std::size_t i = 0; i < writes.size(); ++i) {
-    EXPECT_EQ(writes[i].path, kFolder + "\\" + lines[i]);
+    EXPECT_EQ(writes[i].path, kUnpackFolder + "\\" + lines[i]);
   }
   EXPECT_EQ(lines[5], "file.lst");
-  const auto listing = Listing(HostPath(kFolder));
+  const auto listing = TreeListing(HostPath(kUnpackFolder));
   EXPECT_EQ(listing.size(), 9u);
   EXPECT_EQ(listing.count("file.lst"), 0u);
 }
@@ -614,13 +614,13 @@ TEST_P(UnpackRepaints, OnePerPercentagePointPlusResetAndMaximum) {
   }
   lines.push_back("1.0");
   store.Add("FILE_LST", ListText(lines));
-  fs::create_directories(HostPath(kFolder));
+  fs::create_directories(HostPath(kUnpackFolder));
 
   CountingGauge gauge;
   gauge.SetMaxValue(50);
   gauge.SetProgress(7);
   gauge.repaints = 0;
-  ASSERT_TRUE(tools::UnpackFileList(host_, kFolder, gauge));
+  ASSERT_TRUE(tools::UnpackFileList(host_, kUnpackFolder, gauge));
   EXPECT_EQ(gauge.repaints, row.repaints);
   EXPECT_LE(gauge.repaints, 102);
   EXPECT_EQ(gauge.Progress(), row.files);

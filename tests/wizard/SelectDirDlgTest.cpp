@@ -31,7 +31,7 @@ using gui::testing::PressKey;
 using gui_testing::ModalScript;
 using wizard_testing::WizardTest;
 
-constexpr const char* kDefaultFolder = "c:\\Program Files\\Tovra\\VANTIRA";
+constexpr const char* kProgramFolder = "c:\\Program Files\\Tovra\\VANTIRA";
 constexpr const char* kConfirmText = "The specified directory does not exist. Create it?";
 
 // What the dialog showed when a step looked at it.
@@ -205,12 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartCase{"FieldFolderExists", "c:\\Data\\Tovra", "c:\\windows\\system32",
                   "c:\\Data\\Tovra"},
-        StartCase{"FieldMissingGivesTheSystemDrivesRoot", kDefaultFolder, "c:\\windows\\system32",
+        StartCase{"FieldMissingGivesTheSystemDrivesRoot", kProgramFolder, "c:\\windows\\system32",
                   "c:\\"},
-        StartCase{"SystemFolderOnAnotherDrive", kDefaultFolder, "z:\\windows\\system32", "z:\\"},
+        StartCase{"SystemFolderOnAnotherDrive", kProgramFolder, "z:\\windows\\system32", "z:\\"},
         StartCase{"FieldNamingAFileIsNoFolder", "c:\\Data\\notes.txt", "c:\\windows\\system32",
                   "c:\\"},
-        StartCase{"SystemFolderUnreadableGivesC", kDefaultFolder, std::nullopt, "c:\\"}),
+        StartCase{"SystemFolderUnreadableGivesC", kProgramFolder, std::nullopt, "c:\\"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SelectDirTest, ListsShowTheLevelsThenTheSubfoldersAndTheFilesInGreyThatDoNothing) {
@@ -360,7 +360,7 @@ TEST_P(CancelTest, LeavesTheFieldAndCreatesNothing) {
     d.DirEdit->SetText("c:\\Data\\New");
     GetParam().cancel(d);
   }});
-  EXPECT_EQ(Form2->Edit1->Text(), kDefaultFolder);
+  EXPECT_EQ(Form2->Edit1->Text(), kProgramFolder);
   EXPECT_FALSE(FolderExists("c:\\Data\\New"));
   EXPECT_TRUE(boxes_.empty());
 }
@@ -413,7 +413,7 @@ TEST_F(SelectDirTest, AnsweringNoKeepsTheDialogOpenWithItsFieldAndCreatesNothing
   ExpectConfirmBox(boxes_[0].request);
   EXPECT_EQ(fieldAfterNo, "c:\\Data\\New");
   EXPECT_FALSE(FolderExists("c:\\Data\\New"));
-  EXPECT_EQ(Form2->Edit1->Text(), kDefaultFolder);
+  EXPECT_EQ(Form2->Edit1->Text(), kProgramFolder);
 }
 
 TEST_F(SelectDirTest, AnExistingFolderIsTakenAtOnce) {
@@ -451,7 +451,7 @@ TEST_F(SelectDirTest, EmptyNameIsAskedAboutThenRefusedByTheErrorDisplay) {
   EXPECT_EQ(error.icon, gui::MessageIcon::Stop);
   EXPECT_EQ(error.text, "Unable to create directory.");
   EXPECT_EQ(error.buttons, gui::mbOK);
-  EXPECT_EQ(Form2->Edit1->Text(), kDefaultFolder);
+  EXPECT_EQ(Form2->Edit1->Text(), kProgramFolder);
 }
 
 }  // namespace

@@ -77,17 +77,17 @@ TEST_F(ShortcutDialogTest, HasItsDesignAndTheEnglishTextsWithoutAccessKeys) {
   }
 }
 
-struct CloseCase {
+struct ClosingCase {
   const char* name;
   void (*act)();
   gui::TModalResult result;
   bool makesLinks;
 };
 
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClosingCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortcutCloseTest : public ShortcutDialogTest,
-                          public ::testing::WithParamInterface<CloseCase> {};
+                          public ::testing::WithParamInterface<ClosingCase> {};
 
 TEST_P(ShortcutCloseTest, GivesItsResultAndMakesLinksOnlyForYes) {
   auto& shell = UseRecordingShell();
@@ -104,24 +104,24 @@ TEST_P(ShortcutCloseTest, GivesItsResultAndMakesLinksOnlyForYes) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, ShortcutCloseTest,
     ::testing::Values(
-        CloseCase{"YesClicked", [] { ClickAt(*Form3->BitBtn1); }, gui::mrOk, true},
-        CloseCase{"EnterOnYes", [] { PressKey(*Form3, gui::Key::Return); }, gui::mrOk, true},
-        CloseCase{"EnterFromCheckBox",
+        ClosingCase{"YesClicked", [] { ClickAt(*Form3->BitBtn1); }, gui::mrOk, true},
+        ClosingCase{"EnterOnYes", [] { PressKey(*Form3, gui::Key::Return); }, gui::mrOk, true},
+        ClosingCase{"EnterFromCheckBox",
                   [] {
                     Form3->CheckBox2->SetFocus();
                     PressKey(*Form3, gui::Key::Return);
                   },
                   gui::mrOk, true},
-        CloseCase{"NoClicked", [] { ClickAt(*Form3->BitBtn2); }, gui::mrNo, false},
-        CloseCase{"Esc", [] { PressKey(*Form3, gui::Key::Escape); }, gui::mrNo, false},
-        CloseCase{"EnterOnNo",
+        ClosingCase{"NoClicked", [] { ClickAt(*Form3->BitBtn2); }, gui::mrNo, false},
+        ClosingCase{"Esc", [] { PressKey(*Form3, gui::Key::Escape); }, gui::mrNo, false},
+        ClosingCase{"EnterOnNo",
                   [] {
                     Form3->BitBtn2->SetFocus();
                     PressKey(*Form3, gui::Key::Return);
                   },
                   gui::mrNo, false},
-        CloseCase{"CloseBox", [] { gui::testing::CloseBox(*Form3); }, gui::mrCancel, false},
-        CloseCase{"AltF4", [] { PressKey(*Form3, gui::Key::F4, gui::ssAlt); }, gui::mrCancel,
+        ClosingCase{"CloseBox", [] { gui::testing::CloseBox(*Form3); }, gui::mrCancel, false},
+        ClosingCase{"AltF4", [] { PressKey(*Form3, gui::Key::F4, gui::ssAlt); }, gui::mrCancel,
                   false}),
     [](const auto& test) { return std::string(test.param.name); });
 

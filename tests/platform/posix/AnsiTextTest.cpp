@@ -5,13 +5,13 @@
 
 namespace {
 
-struct Case {
+struct AnsiCase {
   const char* name;
   std::string ansi;
   std::u16string wide;
 };
 
-class AnsiTextTest : public ::testing::TestWithParam<Case> {};
+class AnsiTextTest : public ::testing::TestWithParam<AnsiCase> {};
 
 TEST_P(AnsiTextTest, ConvertsBothWays) {
   EXPECT_EQ(platform::AnsiToWide(GetParam().ansi), GetParam().wide);
@@ -20,15 +20,15 @@ TEST_P(AnsiTextTest, ConvertsBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AnsiTextTest,
-    ::testing::Values(Case{"Empty", "", u""},
-                      Case{"Path", "c:\\Program Files\\Tovra\\RuvodO.lnk",
+    ::testing::Values(AnsiCase{"Empty", "", u""},
+                      AnsiCase{"Path", "c:\\Program Files\\Tovra\\RuvodO.lnk",
                            u"c:\\Program Files\\Tovra\\RuvodO.lnk"},
-                      Case{"Accents", "c:\\Pulpit\\\xC5\xBC\xC3\xB3\xC5\x82w",
+                      AnsiCase{"Accents", "c:\\Pulpit\\\xC5\xBC\xC3\xB3\xC5\x82w",
                            u"c:\\Pulpit\\\u017C\u00F3\u0142w"},
-                      Case{"OutsideTheBasicPlane", "\xF0\x9F\x94\x92", u"\U0001F512"},
-                      Case{"LongerThanOneBuffer", std::string(10000, 'a') + "\xC3\xA1",
+                      AnsiCase{"OutsideTheBasicPlane", "\xF0\x9F\x94\x92", u"\U0001F512"},
+                      AnsiCase{"LongerThanOneBuffer", std::string(10000, 'a') + "\xC3\xA1",
                            std::u16string(10000, u'a') + u"\u00E1"}),
-    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<AnsiCase>& param) { return std::string(param.param.name); });
 
 TEST(AnsiTextInvalid, InvalidUnitsBecomeTheReplacementCharacter) {
   EXPECT_EQ(platform::AnsiToWide("a\xFF"
