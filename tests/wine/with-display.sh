@@ -39,9 +39,13 @@ cat >"$fifo/rc.xml" <<'EOF'
 EOF
 openbox --sm-disable --config-file "$fifo/rc.xml" >/dev/null 2>&1 &
 wm=$!
-# openbox is ready once it owns the screen's window-manager selection.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# openbox is ready once it owns the screen's window-manager selection. On
+# a loaded machine that can take seconds, and a test program started
+# before then waits two seconds for each of its first windows.
+ready=
+for _ in $(seq 600); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { ready=1; break; }
   sleep 0.05
 done
+[ -n "$ready" ] || { echo "with-display.sh: openbox did not start within 30 seconds" >&2; exit 1; }
 "$@"
