@@ -35,11 +35,17 @@ TColor ColorToRGB(TColor color) {
 int TFont::PixelHeight() const { return Height < 0 ? -Height : Height; }
 
 TBitmap::TBitmap(int width, int height, std::vector<std::uint32_t> pixels)
-    : width_(width), height_(height), pixels_(std::move(pixels)) {
+    : width_(width), height_(height) {
   if (width < 0 || height < 0 ||
-      pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     throw base::Exception("Bitmap image is not valid");
   }
+  pixels_ = std::make_shared<const std::vector<std::uint32_t>>(std::move(pixels));
+}
+
+const std::vector<std::uint32_t>& TBitmap::Pixels() const {
+  static const std::vector<std::uint32_t> none;
+  return pixels_ ? *pixels_ : none;
 }
 
 TBitmap TBitmap::FromBytes(std::string_view bytes) { return Application().DecodeImage(bytes); }

@@ -3,6 +3,7 @@
 // code reads like the design it follows.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,9 +90,9 @@ class TBitmap {
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
   std::uint32_t Pixel(int x, int y) const {
-    return pixels_[static_cast<std::size_t>(y * width_ + x)];
+    return (*pixels_)[static_cast<std::size_t>(y * width_ + x)];
   }
-  const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+  const std::vector<std::uint32_t>& Pixels() const;
 
   // Decoded by the backend (JPEG, PNG, BMP). Throws base::Exception when
   // the bytes are no picture.
@@ -100,7 +101,9 @@ class TBitmap {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  // Never changed once made, so copies share them: a control keeps its own
+  // copy of a picture, and a backend may draw straight from them.
+  std::shared_ptr<const std::vector<std::uint32_t>> pixels_;
 };
 
 // A 32-bit bitmap whose masks put the channels where TBitmap keeps them (as

@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace gui::qt {
@@ -58,14 +57,21 @@ QFont ToQFont(const TFont& font) {
   return f;
 }
 
-// A TBitmap's pixels are QRgb values, row after row without padding, and a
-// 32-bit QImage pads no row either, so the pixels go over in one copy.
+// A TBitmap's pixels are QRgb values, row after row without padding, as a
+// 32-bit QImage lays them out, so the image reads them where they are and
+// holds a copy of the bitmap (its pixels are shared, never changed) until
+// the image's last copy goes. A picture with no transparent pixel is
+// RGB32, which Qt draws without blending.
 QImage ToQImage(const TBitmap& bitmap) {
-  QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
-  if (!bitmap.Empty()) {
-    std::memcpy(image.bits(), bitmap.Pixels().data(), bitmap.Pixels().size() * sizeof(QRgb));
-  }
-  return image;
+  if (bitmap.Empty()) return QImage(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
+  const auto& pixels = bitmap.Pixels();
+  const bool opaque =
+      std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24 == 0xFFu; });
+  auto* kept = new TBitmap(bitmap);
+  return QImage(
+      reinterpret_cast<const uchar*>(kept->Pixels().data()), kept->Width(), kept->Height(),
+      static_cast<qsizetype>(kept->Width()) * 4, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32,
+      [](void* info) { delete static_cast<TBitmap*>(info); }, kept);
 }
 
 TBitmap FromQImage(const QImage& picture) {

@@ -286,4 +286,28 @@ TEST(GuiJpegTest, RefusesDataThatIsNoJpegWithLibjpegsErrorNumber) {
   }
 }
 
+// The image reads the bitmap's pixels where they are: it must keep them
+// after the bitmap it was made from is gone, and draw an opaque picture
+// as RGB32 and a transparent one with its alpha.
+TEST(GuiPictureImageTest, OutlivesItsBitmapAndIsOpaqueUnlessAPixelIsTransparent) {
+  const std::uint32_t opaque = 0xFF102030u, clear = 0x00FFFFFFu;
+  QImage solid, holed;
+  {
+    const TBitmap a(3, 2, std::vector<std::uint32_t>(6, opaque));
+    std::vector<std::uint32_t> pixels(6, opaque);
+    pixels[4] = clear;
+    const TBitmap b(3, 2, std::move(pixels));
+    solid = qt::ToQImage(a);
+    holed = qt::ToQImage(b);
+  }
+  EXPECT_EQ(solid.format(), QImage::Format_RGB32);
+  EXPECT_EQ(holed.format(), QImage::Format_ARGB32);
+  EXPECT_EQ(solid.pixel(2, 1), opaque);
+  EXPECT_EQ(holed.pixel(1, 1), clear);
+  EXPECT_EQ(holed.pixel(0, 1), opaque);
+  QImage changed = solid;
+  changed.setPixel(0, 0, 0xFF000000u);  // writes to a copy of its own
+  EXPECT_EQ(solid.pixel(0, 0), opaque);
+}
+
 }  // namespace
