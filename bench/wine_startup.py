@@ -105,7 +105,10 @@ def main():
     try:
         xvfb, wm, env = e2e.start_display(work)
         env["HOME"] = os.path.join(work, "home")
-        wine.make_prefix(env, os.path.join(work, "prefix"))
+        # A prefix booted here, then copied as the tests copy theirs.
+        template = os.path.join(work, "template")
+        e2e.run([wine.TEMPLATE_TOOL, "make", template, args.arch], env, timeout=300)
+        wine.make_prefix(env, os.path.join(work, "prefix"), template)
         server = subprocess.Popen(["/usr/lib/wine/wineserver", "-p", "-f"], env=env)
         times = measure(env, wine.LOADERS[args.arch], programs, args.runs)
         medians = {label: statistics.median(runs) for label, runs in times.items()}
