@@ -188,10 +188,15 @@ def check_task_bar(env, main):
     application title; the main window, owned by it, has none of its own."""
     if "_NET_WM_STATE_SKIP_TASKBAR" not in net_wm_state(env, main):
         raise Failure("the main window has a task-bar entry of its own")
-    out = e2e.run(["xdotool", "search", "--onlyvisible", "--name", "^Setup$"], env, check=False)
-    entries = [w for w in out.split() if "_NET_WM_STATE_SKIP_TASKBAR" not in net_wm_state(env, w)]
-    if not entries:
-        raise Failure("no task-bar entry titled 'Setup'")
+    # The entry comes once the main window has painted.
+    deadline = time.time() + 10
+    while True:
+        out = e2e.run(["xdotool", "search", "--onlyvisible", "--name", "^Setup$"], env, check=False)
+        if any("_NET_WM_STATE_SKIP_TASKBAR" not in net_wm_state(env, w) for w in out.split()):
+            return
+        if time.time() > deadline:
+            raise Failure("no task-bar entry titled 'Setup'")
+        time.sleep(0.1)
 
 
 def start(env, loader, setup):

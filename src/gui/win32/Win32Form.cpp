@@ -16,6 +16,9 @@ namespace gui::win32 {
 
 namespace {
 
+// The timer that shows the application window after a form's first paint.
+constexpr UINT_PTR kShowApplicationWindow = 0x7E51;
+
 struct FrameStyle {
   DWORD style;
   DWORD exStyle;
@@ -94,6 +97,11 @@ class FormPeer : public Win32Peer {
         if (LOWORD(wp) != WA_INACTIVE && RestoreFocus()) return 0;
         break;
       case WM_SETFOCUS: RestoreFocus(); return 0;
+      case WM_TIMER:
+        if (wp != kShowApplicationWindow) break;
+        KillTimer(Handle(), kShowApplicationWindow);
+        ShowApplicationWindow();
+        return 0;
       default: break;
     }
     return Win32Peer::WindowProc(msg, wp, lp, handled);
@@ -136,9 +144,13 @@ class FormPeer : public Win32Peer {
       return;
     }
     ArrangeTabOrder(Form());
-    ShowApplicationWindow();
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
+    // The application window carries the task-bar entry. Showing it is a
+    // second top-level window for the window manager, tens of milliseconds
+    // under Wine, so it waits for a timer: the system sends a timer's
+    // message only once the windows it has to paint are painted.
+    if (!IsWindowVisible(ApplicationWindow())) SetTimer(Handle(), kShowApplicationWindow, 0, nullptr);
   }
 
   void SyncColors() override { InvalidateRect(Handle(), nullptr, TRUE); }

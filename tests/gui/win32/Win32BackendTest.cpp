@@ -184,7 +184,8 @@ TEST_F(Win32FormTest, ControlsDrawInTheirFontAtItsPixelHeight) {
 
 // The task bar shows visible windows without an owner: the application
 // window, titled with the application title, owns every form, so the entry
-// reads "Setup" while the main window keeps its caption "SETUP.V2".
+// reads "Setup" while the main window keeps its caption "SETUP.V2". The
+// entry comes once the first form has painted.
 TEST_F(Win32FormTest, TheApplicationWindowOwnsTheFormsAndCarriesTheTitleForTheTaskBar) {
   main->SetCaption("SETUP.V2");
   main->Show();
@@ -192,6 +193,10 @@ TEST_F(Win32FormTest, TheApplicationWindowOwnsTheFormsAndCarriesTheTitleForTheTa
   ASSERT_NE(application, nullptr) << "the main window has no task-bar entry of its own";
   EXPECT_EQ(TextOf(application), "Setup");
   EXPECT_EQ(TextOf(HandleOf(*main)), "SETUP.V2");
+  for (const ULONGLONG end = GetTickCount64() + 5000; !IsWindowVisible(application) && GetTickCount64() < end;) {
+    gui::testing::ProcessEvents();
+    Sleep(5);
+  }
   EXPECT_TRUE(IsWindowVisible(application));
   EXPECT_EQ(GetWindow(application, GW_OWNER), nullptr);
   EXPECT_FALSE(GetWindowLongPtrA(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
