@@ -48,6 +48,17 @@ FrameStyle FrameOf(const TForm& form) {
   return {style, ex};
 }
 
+// A window's outer rectangle of the same size in the middle of the work
+// area (the screen without the task bar).
+RECT CentredOnWorkArea(const RECT& outer) {
+  RECT work;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const int w = outer.right - outer.left, h = outer.bottom - outer.top;
+  const int x = work.left + (work.right - work.left - w) / 2;
+  const int y = work.top + (work.bottom - work.top - h) / 2;
+  return {x, y, x + w, y + h};
+}
+
 BOOL CALLBACK CollectEnabled(HWND hwnd, LPARAM lp) {
   auto* list = reinterpret_cast<std::vector<HWND>*>(lp);
   if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) list->push_back(hwnd);
@@ -58,12 +69,24 @@ class FormPeer : public Win32Peer {
  public:
   explicit FormPeer(TForm& form) : Win32Peer(form) {}
 
+  // The window is made with its frame, caption, place and enabled state in
+  // one call: under Wine each later change to a top-level window is a round
+  // trip to the X server, several of them before the first form is seen.
   void CreateHandle() override {
     RegisterWindowClasses();
     const FrameStyle frame = FrameOf(Form());
-    HWND hwnd =
-        CreateWindowExA(frame.exStyle, kFormClass, "", frame.style, CW_USEDEFAULT, CW_USEDEFAULT,
-                        320, 240, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    const TRect r = Control().BoundsRect();
+    RECT outer{r.Left, r.Top, r.Right, r.Bottom};
+    AdjustWindowRectEx(&outer, frame.style, FALSE, frame.exStyle);
+    if (centre_) outer = CentredOnWorkArea(outer);
+    const DWORD style = frame.style | (Control().Enabled() ? 0 : WS_DISABLED);
+    HWND hwnd = CreateWindowExA(frame.exStyle, kFormClass, Control().Caption().c_str(), style,
+                                outer.left, outer.top, outer.right - outer.left,
+                                outer.bottom - outer.top, ApplicationWindow(), nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    applied_ = r;
+    placed_ = true;
+    centre_ = false;
     Adopt(hwnd, false);
     if (icon_) ApplyIcon();
   }
@@ -163,14 +186,17 @@ class FormPeer : public Win32Peer {
     return {p.x, p.y};
   }
 
+  // A form whose window is not made yet is made in the middle.
   void CenterOnScreen() override {
-    RECT outer, work;
+    if (!HandleAllocated()) {
+      centre_ = true;
+      return;
+    }
+    RECT outer;
     GetWindowRect(Handle(), &outer);
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    const int w = outer.right - outer.left, h = outer.bottom - outer.top;
-    const int x = work.left + (work.right - work.left - w) / 2;
-    const int y = work.top + (work.bottom - work.top - h) / 2;
-    SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    outer = CentredOnWorkArea(outer);
+    SetWindowPos(Handle(), nullptr, outer.left, outer.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   // A modal form is owned by the window that was active, so that it stays
@@ -239,6 +265,7 @@ class FormPeer : public Win32Peer {
   bool skipNext_ = false;
   bool placed_ = false;
   TRect applied_;
+  bool centre_ = false;  // to be made in the middle of the work area
   HICON icon_ = nullptr;
 };
 

@@ -132,9 +132,9 @@ void Win32Peer::HandleNeeded() {
   withState_ = false;
   if (!hwnd_) return;
   if (form) {
-    for (Aspect aspect : {Aspect::Bounds, Aspect::Font, Aspect::Color, Aspect::Text, Aspect::State,
-                          Aspect::Enabled})
-      Sync(aspect);
+    // Made with its frame, caption, place and enabled state; new and
+    // hidden, it needs no repainting.
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(Control().Font())), FALSE);
   } else {
     SyncMadeWithState();
   }

@@ -267,6 +267,41 @@ TEST_F(Win32FormTest, AHiddenFormMakesItsWindowsWhenNeededWithTheStateSetBefore)
   EXPECT_EQ(box.top, 12);
 }
 
+// A form's window is made in its place at once: where the layer put it, or
+// in the middle of the work area when it is to be centred; a disabled form
+// is made disabled.
+TEST_F(Win32FormTest, AFormIsMadeWhereItIsToBeShownAndAsEnabledAsTheLayerSays) {
+  RECT work;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  dialog->SetBounds(40, 50, 300, 200);
+  dialog->Show();
+  POINT origin{0, 0};
+  ClientToScreen(HandleOf(*dialog), &origin);
+  EXPECT_EQ(origin.x, 40);
+  EXPECT_EQ(origin.y, 50);
+
+  auto centred = MakeForm<TForm>();
+  centred->SetBounds(0, 0, 300, 200);
+  centred->SetPosition(poScreenCenter);
+  centred->SetEnabled(false);
+  centred->Show();
+  HWND window = HandleOf(*centred);
+  RECT outer, client;
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 300);
+  EXPECT_EQ(client.bottom, 200);
+  EXPECT_LE(std::abs((outer.left + outer.right) - (work.left + work.right)), 1);
+  EXPECT_LE(std::abs((outer.top + outer.bottom) - (work.top + work.bottom)), 1);
+  POINT centredOrigin{0, 0};
+  ClientToScreen(window, &centredOrigin);
+  EXPECT_EQ(centred->Left(), centredOrigin.x) << "the layer reads the place the window was made in";
+  EXPECT_EQ(centred->Top(), centredOrigin.y);
+  EXPECT_FALSE(IsWindowEnabled(window));
+  centred->SetEnabled(true);
+  EXPECT_TRUE(IsWindowEnabled(window));
+}
+
 // A label's "&" marks an access key unless the label shows its caption as
 // it is (a path: "C:\R&D", drawn with SS_NOPREFIX, so one "&" stays one).
 TEST_F(Win32FormTest, ALabelShowsAccessMarksOrItsCaptionAsItIs) {
