@@ -100,7 +100,8 @@ tovra_pe_check(pe.test_program install_probe console)
 if(TARGET Setup)
   # The program without its payload is about 650 KiB; iostreams once
   # doubled it unnoticed, so a ceiling with room for growth catches that.
-  tovra_pe_check(pe.setup Setup gui --max-code-kib 1024)
+  # ole32 (COM, for the shortcuts) waits until a shortcut is made.
+  tovra_pe_check(pe.setup Setup gui --max-code-kib 1024 --loaded-on-demand ole32.dll)
 endif()
 
 # tovra_wine_display_test(NAME program): a program whose windows need a

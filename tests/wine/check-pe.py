@@ -15,6 +15,9 @@
   as the user who started it (highestAvailable, no uiAccess), names
   Vista, 7, 8, 8.1 and 10/11 as supported, says the program is not DPI
   aware and depends on no Common Controls 6;
+- with --loaded-on-demand DLL (once per DLL), the import table does not
+  name that DLL: the program loads it when it first needs it, and an
+  import would load it, with what it needs, before the first window;
 - with --max-code-kib N, the file less its resource section is at most
   N KiB (a library pulled in by mistake shows there first).
 """
@@ -94,6 +97,9 @@ def check_image(args, problems):
     foreign = [dll for dll in dlls if dll.lower() not in SYSTEM_DLLS]
     if foreign:
         problems.append("imports DLLs that are not the system's: " + ", ".join(foreign))
+    eager = [dll for dll in dlls if dll.lower() in {d.lower() for d in args.loaded_on_demand}]
+    if eager:
+        problems.append("imports DLLs it is to load on demand: " + ", ".join(eager))
 
 
 def check_size(args, problems):
@@ -245,6 +251,7 @@ def main():
     parser.add_argument("--windres", required=True)
     parser.add_argument("--script", required=True)
     parser.add_argument("--max-code-kib", type=int)
+    parser.add_argument("--loaded-on-demand", action="append", default=[])
     args = parser.parse_args()
     problems = []
     check_image(args, problems)

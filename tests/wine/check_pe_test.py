@@ -6,7 +6,8 @@ say otherwise than the program needs, not only pass on the one it carries:
 
 Each case changes the shipped manifest in one place. The resource cases
 compile small scripts with windres and read them back as the check reads a
-program (windres takes a .res as readily as a PE file)."""
+program (windres takes a .res as readily as a PE file). The import cases
+hand the check an import list as objdump prints it."""
 import argparse
 import importlib.util
 import os
@@ -86,6 +87,34 @@ def check_scripts(windres, manifest):
     return failures
 
 
+# The import list as objdump prints it, and the DLLs named as loaded on
+# demand: (what, imports, on demand, whether the check must pass)
+IMPORTS = [
+    ("system DLLs only", ["KERNEL32.dll", "USER32.dll"], ["ole32.dll"], True),
+    ("an on-demand DLL imported", ["KERNEL32.dll", "ole32.dll"], ["ole32.dll"], False),
+    ("an import of another letter case", ["KERNEL32.dll", "OLE32.DLL"], ["ole32.dll"], False),
+    ("a DLL not the system's", ["KERNEL32.dll", "libstdc++-6.dll"], [], False),
+]
+
+
+def check_imports():
+    failures = []
+    run = check_pe.run
+    try:
+        for what, dlls, on_demand, sound in IMPORTS:
+            header = "file format pei-x86-64\nMagic 020b\nSubsystem 00000002\n" + "".join(
+                f"\tDLL Name: {dll}\n" for dll in dlls)
+            check_pe.run = lambda *_: header
+            problems = []
+            check_pe.check_image(SimpleNamespace(objdump="objdump", exe="Setup.exe", machine="x86-64",
+                                                 subsystem="gui", loaded_on_demand=on_demand), problems)
+            if bool(problems) == sound:
+                failures.append(f"{what}: {'passes' if sound else 'fails'} expected, got {problems}")
+    finally:
+        check_pe.run = run
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--windres", required=True)
@@ -93,10 +122,12 @@ def main():
     args = parser.parse_args()
     with open(args.manifest, encoding="utf-8") as handle:
         shipped = handle.read()
-    failures = check_mutations(shipped) + check_scripts(args.windres, os.path.abspath(args.manifest))
+    failures = (check_mutations(shipped) + check_scripts(args.windres, os.path.abspath(args.manifest)) +
+                check_imports())
     for failure in failures:
         print("FAIL:", failure)
-    print(f"{len(MUTATIONS)} changed manifests, {len(SCRIPTS)} resource scripts checked")
+    print(f"{len(MUTATIONS)} changed manifests, {len(SCRIPTS)} resource scripts, "
+          f"{len(IMPORTS)} import lists checked")
     return 1 if failures else 0
 
 

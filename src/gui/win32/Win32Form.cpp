@@ -80,10 +80,10 @@ class FormPeer : public Win32Peer {
     AdjustWindowRectEx(&outer, frame.style, FALSE, frame.exStyle);
     if (centre_) outer = CentredOnWorkArea(outer);
     const DWORD style = frame.style | (Control().Enabled() ? 0 : WS_DISABLED);
-    HWND hwnd = CreateWindowExA(frame.exStyle, kFormClass, Control().Caption().c_str(), style,
-                                outer.left, outer.top, outer.right - outer.left,
-                                outer.bottom - outer.top, ApplicationWindow(), nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd =
+        CreateWindowExA(frame.exStyle, kFormClass, Control().Caption().c_str(), style, outer.left,
+                        outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                        ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
     applied_ = r;
     placed_ = true;
     centre_ = false;
@@ -173,7 +173,8 @@ class FormPeer : public Win32Peer {
     // second top-level window for the window manager, tens of milliseconds
     // under Wine, so it waits for a timer: the system sends a timer's
     // message only once the windows it has to paint are painted.
-    if (!IsWindowVisible(ApplicationWindow())) SetTimer(Handle(), kShowApplicationWindow, 0, nullptr);
+    if (!IsWindowVisible(ApplicationWindow()))
+      SetTimer(Handle(), kShowApplicationWindow, 0, nullptr);
   }
 
   void SyncColors() override { InvalidateRect(Handle(), nullptr, TRUE); }

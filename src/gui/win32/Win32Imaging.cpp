@@ -14,6 +14,7 @@
 #include "base/Exception.h"
 #include "gui/Graphics.h"
 #include "gui/win32/Win32Peer.h"
+#include "platform/win32/Ole32.h"
 
 namespace gui::win32 {
 
@@ -39,9 +40,9 @@ class ComPtr {
 
 class ComScope {
  public:
-  ComScope() : hr_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ComScope() : hr_(platform::win32::ole32::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
   ~ComScope() {
-    if (SUCCEEDED(hr_)) CoUninitialize();
+    if (SUCCEEDED(hr_)) platform::win32::ole32::CoUninitialize();
   }
   ComScope(const ComScope&) = delete;
   ComScope& operator=(const ComScope&) = delete;
@@ -70,8 +71,9 @@ void MakeDecoder(IWICImagingFactory& factory, IWICStream& stream, std::string_vi
                  ComPtr<IWICBitmapDecoder>& decoder) {
   if (const CLSID* clsid = DecoderFor(bytes)) {
     ComPtr<IWICBitmapDecoder> named;
-    if (SUCCEEDED(CoCreateInstance(*clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
-                                   reinterpret_cast<void**>(named.Out()))) &&
+    if (SUCCEEDED(platform::win32::ole32::CoCreateInstance(
+            *clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+            reinterpret_cast<void**>(named.Out()))) &&
         SUCCEEDED(named->Initialize(&stream, WICDecodeMetadataCacheOnDemand))) {
       decoder.Swap(named);
       return;
@@ -88,8 +90,9 @@ TBitmap DecodePicture(std::string_view bytes) {
   if (std::optional<TBitmap> plain = ReadPlainBitmap(bytes)) return std::move(*plain);
   ComScope com;
   ComPtr<IWICImagingFactory> factory;
-  Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                         IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Out())));
+  Check(platform::win32::ole32::CoCreateInstance(CLSID_WICImagingFactory, nullptr,
+                                                 CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                                 reinterpret_cast<void**>(factory.Out())));
   ComPtr<IWICStream> stream;
   Check(factory->CreateStream(stream.Out()));
   // WIC reads the bytes in place; it does not write to them.

@@ -13,6 +13,7 @@
 #include "gui/Testing.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
+#include "platform/win32/Ole32.h"
 
 namespace gui::testing {
 
@@ -219,30 +220,30 @@ bool WritePng(const std::vector<std::uint32_t>& pixels, int width, int height,
   IWICStream* stream = nullptr;
   IWICBitmapEncoder* encoder = nullptr;
   IWICBitmapFrameEncode* frame = nullptr;
-  const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const HRESULT init = platform::win32::ole32::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   std::wstring wide(path.begin(), path.end());
   WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-  bool ok =
-      SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                 IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
-      SUCCEEDED(factory->CreateStream(&stream)) &&
-      SUCCEEDED(stream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE)) &&
-      SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-      SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-      SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) &&
-      SUCCEEDED(frame->Initialize(nullptr)) &&
-      SUCCEEDED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
-      SUCCEEDED(frame->SetPixelFormat(&format)) &&
-      SUCCEEDED(
-          frame->WritePixels(static_cast<UINT>(height), static_cast<UINT>(width) * 4,
-                             static_cast<UINT>(pixels.size() * 4),
-                             reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(pixels.data())))) &&
-      SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+  bool ok = SUCCEEDED(platform::win32::ole32::CoCreateInstance(
+                CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                reinterpret_cast<void**>(&factory))) &&
+            SUCCEEDED(factory->CreateStream(&stream)) &&
+            SUCCEEDED(stream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE)) &&
+            SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+            SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+            SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) &&
+            SUCCEEDED(frame->Initialize(nullptr)) &&
+            SUCCEEDED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
+            SUCCEEDED(frame->SetPixelFormat(&format)) &&
+            SUCCEEDED(frame->WritePixels(
+                static_cast<UINT>(height), static_cast<UINT>(width) * 4,
+                static_cast<UINT>(pixels.size() * 4),
+                reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(pixels.data())))) &&
+            SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
   if (frame) frame->Release();
   if (encoder) encoder->Release();
   if (stream) stream->Release();
   if (factory) factory->Release();
-  if (SUCCEEDED(init)) CoUninitialize();
+  if (SUCCEEDED(init)) platform::win32::ole32::CoUninitialize();
   return ok;
 }
 

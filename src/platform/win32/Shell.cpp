@@ -3,6 +3,7 @@
 #include "platform/win32/Shell.h"
 
 #include "platform/win32/Handles.h"
+#include "platform/win32/Ole32.h"
 #include "platform/win32/WindowsSupport.h"
 // After windows.h: the COM and shell interfaces, which WIN32_LEAN_AND_MEAN leaves out.
 #include <objbase.h>
@@ -69,17 +70,54 @@ class ShellLink : public ShellLinkObject {
   std::unique_ptr<LinkFile> file_;
 };
 
+// The program initialises COM as it starts, for the shortcuts it may make
+// at its end. While ole32 is not in the process, no thread can have
+// initialised COM, so the first initialisation of a thread is only counted:
+// it is made real (as many times as it was asked for, as COM counts) before
+// the thread's first shell link, and a run that makes none never loads
+// ole32. Once ole32 is there, the calls go to COM itself.
+thread_local int t_heldInitialisations = 0;
+
+HRESULT MakeHeldInitialisationsReal() {
+  if (t_heldInitialisations == 0) return kSOk;
+  const HRESULT first = ole32::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  if (FAILED(first)) return first;
+  for (int i = 1; i < t_heldInitialisations; ++i)
+    ole32::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  t_heldInitialisations = 0;
+  return kSOk;
+}
+
 class Win32Shell : public Shell {
  public:
-  HRESULT CoInitialize() override { return ::CoInitialize(nullptr); }
-  void CoUninitialize() override { ::CoUninitialize(); }
+  HRESULT CoInitialize() override {
+    if (t_heldInitialisations > 0) {
+      ++t_heldInitialisations;
+      return kSFalse;
+    }
+    if (!ole32::Loaded()) {
+      t_heldInitialisations = 1;
+      return kSOk;
+    }
+    return ole32::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  }
+
+  void CoUninitialize() override {
+    if (t_heldInitialisations > 0) {
+      --t_heldInitialisations;
+    } else if (ole32::Loaded()) {
+      ole32::CoUninitialize();
+    }
+  }
 
   HRESULT CreateShellLink(std::unique_ptr<ShellLinkObject>& out) override {
     out.reset();
+    if (const HRESULT initialised = MakeHeldInitialisationsReal(); FAILED(initialised))
+      return initialised;
     ComPtr<IUnknown> object;
-    const HRESULT result =
-        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                         IID_IUnknown, object.Out());
+    const HRESULT result = ole32::CoCreateInstance(CLSID_ShellLink, nullptr,
+                                                   CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                                   IID_IUnknown, object.Out());
     if (FAILED(result)) return result;
     out = std::make_unique<ShellLink>(std::move(object));
     return kSOk;

@@ -193,7 +193,8 @@ TEST_F(Win32FormTest, TheApplicationWindowOwnsTheFormsAndCarriesTheTitleForTheTa
   ASSERT_NE(application, nullptr) << "the main window has no task-bar entry of its own";
   EXPECT_EQ(TextOf(application), "Setup");
   EXPECT_EQ(TextOf(HandleOf(*main)), "SETUP.V2");
-  for (const ULONGLONG end = GetTickCount64() + 5000; !IsWindowVisible(application) && GetTickCount64() < end;) {
+  for (const ULONGLONG end = GetTickCount64() + 5000;
+       !IsWindowVisible(application) && GetTickCount64() < end;) {
     gui::testing::ProcessEvents();
     Sleep(5);
   }
