@@ -8,7 +8,7 @@ Runs alternate; medians and their ratios are printed, and a target line:
 Setup.exe within 1.3 times the text window.
 
     wine_startup.py --setup Setup.exe --text bench_text_window.exe
-        [--bare bench_bare_window.exe] [--arch x64|x86] [--runs 7] [--work DIR]
+        [--bare bench_bare_window.exe] [--arch x64|x86] [--runs 11] [--work DIR]
 
 A window counts as shown once a visible X window with its title, wider than
 one pixel, exists (polled every 10 ms). Each program is closed with Alt+F4
@@ -71,12 +71,14 @@ def time_to_window(env, loader, program, title):
 
 def measure(env, loader, programs, runs):
     """programs: (label, path, title); each started once untimed, so that
-    none pays for a cold file cache, then `runs` times in turn."""
+    none pays for a cold file cache, then `runs` times in turn, the order
+    reversed every other round: in one run with the same program in two
+    places, it took 3 % longer first in the round than later in it."""
     for _, path, title in programs:
         time_to_window(env, loader, path, title)
     times = {label: [] for label, _, _ in programs}
-    for _ in range(runs):
-        for label, path, title in programs:
+    for round_ in range(runs):
+        for label, path, title in (programs if round_ % 2 == 0 else programs[::-1]):
             times[label].append(time_to_window(env, loader, path, title))
     return times
 
@@ -87,7 +89,7 @@ def main():
     parser.add_argument("--text", required=True, help="the one-line text window, the reference")
     parser.add_argument("--bare", help="the bare window, shown for comparison")
     parser.add_argument("--arch", choices=sorted(wine.LOADERS), default="x64")
-    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--work")
     args = parser.parse_args()
     reason = wine.skip_reason(args.arch)
