@@ -1,8 +1,8 @@
 // The COM functions of ole32, for the Win32 port and the widget layer's
 // Win32 backend. ole32 is loaded from the system folder when one of them is
 // first called, not with the program: loading it, with the libraries it
-// needs (combase, rpcrt4), is a good part of the time to the first window
-// under Wine, and the first window needs no COM.
+// needs (combase, rpcrt4), was about a twentieth of the time to the first
+// window under Wine, and the first window needs no COM.
 #pragma once
 #include "platform/win32/WindowsSupport.h"
 // After windows.h: the COM declarations, which WIN32_LEAN_AND_MEAN leaves out.
