@@ -48,6 +48,13 @@ FrameStyle FrameOf(const TForm& form) {
   return {style, ex};
 }
 
+// The window's rectangle around a client area of the form's bounds.
+RECT OuterRect(const TRect& client, DWORD style, DWORD exStyle) {
+  RECT outer{client.Left, client.Top, client.Right, client.Bottom};
+  AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  return outer;
+}
+
 // A window's outer rectangle of the same size in the middle of the work
 // area (the screen without the task bar).
 RECT CentredOnWorkArea(const RECT& outer) {
@@ -76,8 +83,7 @@ class FormPeer : public Win32Peer {
     RegisterWindowClasses();
     const FrameStyle frame = FrameOf(Form());
     const TRect r = Control().BoundsRect();
-    RECT outer{r.Left, r.Top, r.Right, r.Bottom};
-    AdjustWindowRectEx(&outer, frame.style, FALSE, frame.exStyle);
+    RECT outer = OuterRect(r, frame.style, frame.exStyle);
     if (centre_) outer = CentredOnWorkArea(outer);
     const DWORD style = frame.style | (Control().Enabled() ? 0 : WS_DISABLED);
     HWND hwnd =
@@ -85,7 +91,6 @@ class FormPeer : public Win32Peer {
                         outer.top, outer.right - outer.left, outer.bottom - outer.top,
                         ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
     applied_ = r;
-    placed_ = true;
     centre_ = false;
     Adopt(hwnd, false);
     if (icon_) ApplyIcon();
@@ -132,16 +137,14 @@ class FormPeer : public Win32Peer {
 
   void SyncBounds() override {
     const TRect r = Control().BoundsRect();
-    RECT outer{r.Left, r.Top, r.Right, r.Bottom};
-    AdjustWindowRectEx(&outer, Style(), FALSE, ExStyle());
+    const RECT outer = OuterRect(r, Style(), ExStyle());
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     // A form the user or the centring moved stays where it is until the
     // layer itself names another place.
-    if (placed_ && r.Left == applied_.Left && r.Top == applied_.Top) flags |= SWP_NOMOVE;
+    if (r.Left == applied_.Left && r.Top == applied_.Top) flags |= SWP_NOMOVE;
     SetWindowPos(Handle(), nullptr, outer.left, outer.top, outer.right - outer.left,
                  outer.bottom - outer.top, flags);
     applied_ = r;
-    placed_ = true;
   }
 
   void SyncState() override {
@@ -150,9 +153,7 @@ class FormPeer : public Win32Peer {
     SetWindowLongPtrA(Handle(), GWL_STYLE,
                       static_cast<LONG_PTR>(frame.style | (visible ? WS_VISIBLE : 0)));
     SetWindowLongPtrA(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(frame.exStyle));
-    const TRect r = Control().BoundsRect();
-    RECT outer{0, 0, r.Width(), r.Height()};
-    AdjustWindowRectEx(&outer, frame.style, FALSE, frame.exStyle);
+    const RECT outer = OuterRect(Control().BoundsRect(), frame.style, frame.exStyle);
     SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
@@ -264,8 +265,7 @@ class FormPeer : public Win32Peer {
   std::vector<HWND> disabled_;
   bool ended_ = false;
   bool skipNext_ = false;
-  bool placed_ = false;
-  TRect applied_;
+  TRect applied_;        // the bounds the window was last made or placed with
   bool centre_ = false;  // to be made in the middle of the work area
   HICON icon_ = nullptr;
 };

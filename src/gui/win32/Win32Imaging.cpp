@@ -20,6 +20,8 @@ namespace gui::win32 {
 
 namespace {
 
+namespace ole32 = platform::win32::ole32;
+
 template <class T>
 class ComPtr {
  public:
@@ -40,9 +42,9 @@ class ComPtr {
 
 class ComScope {
  public:
-  ComScope() : hr_(platform::win32::ole32::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ComScope() : hr_(ole32::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
   ~ComScope() {
-    if (SUCCEEDED(hr_)) platform::win32::ole32::CoUninitialize();
+    if (SUCCEEDED(hr_)) ole32::CoUninitialize();
   }
   ComScope(const ComScope&) = delete;
   ComScope& operator=(const ComScope&) = delete;
@@ -71,9 +73,9 @@ void MakeDecoder(IWICImagingFactory& factory, IWICStream& stream, std::string_vi
                  ComPtr<IWICBitmapDecoder>& decoder) {
   if (const CLSID* clsid = DecoderFor(bytes)) {
     ComPtr<IWICBitmapDecoder> named;
-    if (SUCCEEDED(platform::win32::ole32::CoCreateInstance(
-            *clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
-            reinterpret_cast<void**>(named.Out()))) &&
+    if (SUCCEEDED(ole32::CoCreateInstance(*clsid, nullptr, CLSCTX_INPROC_SERVER,
+                                          IID_IWICBitmapDecoder,
+                                          reinterpret_cast<void**>(named.Out()))) &&
         SUCCEEDED(named->Initialize(&stream, WICDecodeMetadataCacheOnDemand))) {
       decoder.Swap(named);
       return;
@@ -90,9 +92,8 @@ TBitmap DecodePicture(std::string_view bytes) {
   if (std::optional<TBitmap> plain = ReadPlainBitmap(bytes)) return std::move(*plain);
   ComScope com;
   ComPtr<IWICImagingFactory> factory;
-  Check(platform::win32::ole32::CoCreateInstance(CLSID_WICImagingFactory, nullptr,
-                                                 CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                                 reinterpret_cast<void**>(factory.Out())));
+  Check(ole32::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Out())));
   ComPtr<IWICStream> stream;
   Check(factory->CreateStream(stream.Out()));
   // WIC reads the bytes in place; it does not write to them.

@@ -181,6 +181,8 @@ TWinControl* FocusedControl(TForm& form) {
 
 namespace {
 
+namespace ole32 = platform::win32::ole32;
+
 // The client area as the window holds it, read back from its own device
 // context (what it painted, whatever covers it on the screen).
 std::vector<std::uint32_t> Grab(HWND hwnd, int& width, int& height) {
@@ -220,12 +222,12 @@ bool WritePng(const std::vector<std::uint32_t>& pixels, int width, int height,
   IWICStream* stream = nullptr;
   IWICBitmapEncoder* encoder = nullptr;
   IWICBitmapFrameEncode* frame = nullptr;
-  const HRESULT init = platform::win32::ole32::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const HRESULT init = ole32::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   std::wstring wide(path.begin(), path.end());
   WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-  bool ok = SUCCEEDED(platform::win32::ole32::CoCreateInstance(
-                CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                reinterpret_cast<void**>(&factory))) &&
+  bool ok = SUCCEEDED(ole32::CoCreateInstance(CLSID_WICImagingFactory, nullptr,
+                                              CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                              reinterpret_cast<void**>(&factory))) &&
             SUCCEEDED(factory->CreateStream(&stream)) &&
             SUCCEEDED(stream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE)) &&
             SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
@@ -243,7 +245,7 @@ bool WritePng(const std::vector<std::uint32_t>& pixels, int width, int height,
   if (encoder) encoder->Release();
   if (stream) stream->Release();
   if (factory) factory->Release();
-  if (SUCCEEDED(init)) platform::win32::ole32::CoUninitialize();
+  if (SUCCEEDED(init)) ole32::CoUninitialize();
   return ok;
 }
 
