@@ -48,7 +48,8 @@ class FileSystem {
   virtual std::string FullPath(const std::string& path) const = 0;
   // The entries of a folder (without "." and ".."), for the folder dialog,
   // in the order the system's own lists show names: on Windows the user's
-  // locale without regard to case (CompareStringA), on POSIX the folded
+  // locale without regard to case (CompareStringA, names read in the ANSI
+  // code page), on POSIX the folded
   // names byte by byte.
   virtual WinError ListDirectory(const std::string& path, std::vector<DirEntry>& out) const = 0;
   // The roots of the drives the machine has, such as "c:\".

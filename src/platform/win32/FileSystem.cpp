@@ -52,13 +52,17 @@ WinError WriteAll(HANDLE file, const void* data, std::size_t size) {
   return kErrorSuccess;
 }
 
-// As Explorer and the system's file dialogs order names for this user:
-// "Ügyfelek" with the U's, not after every ASCII name. Names the locale
-// calls equal keep a fixed order by their bytes.
+// The order of the VCL's directory list, a sorted string list: the user's
+// collation without regard to case, "Ügyfelek" with the U's, not after
+// every ASCII name. The names come from FindFirstFileA in the ANSI code
+// page, which need not be the code page of the user's locale (Hungarian
+// formats on a Western system, or the reverse), so the comparison reads
+// them in the ANSI code page too. Names the locale calls equal keep a
+// fixed order by their bytes.
 bool ListedBefore(const DirEntry& a, const DirEntry& b) {
-  const int order = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.name.data(),
-                                   static_cast<int>(a.name.size()), b.name.data(),
-                                   static_cast<int>(b.name.size()));
+  const int order = CompareStringA(
+      LOCALE_USER_DEFAULT, NORM_IGNORECASE | LOCALE_USE_CP_ACP, a.name.data(),
+      static_cast<int>(a.name.size()), b.name.data(), static_cast<int>(b.name.size()));
   return order != CSTR_EQUAL ? order == CSTR_LESS_THAN : a.name < b.name;
 }
 
