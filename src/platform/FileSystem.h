@@ -47,10 +47,9 @@ class FileSystem {
   // GetFullPathNameA: the absolute Windows form of a path text.
   virtual std::string FullPath(const std::string& path) const = 0;
   // The entries of a folder (without "." and ".."), for the folder dialog,
-  // in the order the system's own lists show names: on Windows the user's
-  // locale without regard to case (CompareStringA, names read in the ANSI
-  // code page), on POSIX the folded
-  // names byte by byte.
+  // in the order the VCL's directory list shows names: on Windows the
+  // user's locale without regard to case (CompareStringA, names read in the
+  // ANSI code page), on POSIX the folded names byte by byte.
   virtual WinError ListDirectory(const std::string& path, std::vector<DirEntry>& out) const = 0;
   // The roots of the drives the machine has, such as "c:\".
   virtual std::vector<std::string> LogicalDrives() const = 0;
