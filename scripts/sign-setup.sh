@@ -5,9 +5,13 @@
 #   sign-setup.sh IN.exe CERT.p12 PASSWORD_FILE OUT.exe [TIMESTAMP_URL]
 #   sign-setup.sh --verify FILE.exe [CA.pem]
 #
-# CERT.p12 holds the code-signing key and certificate (and its chain);
-# PASSWORD_FILE holds its password on the first line, so the password never
-# appears in the process list or the shell's history. TIMESTAMP_URL names an
+# CERT.p12 holds the code-signing key and certificate (and its chain), in
+# the current encryption or the older one Windows exports (RC2-40, which
+# OpenSSL 3 reads through its legacy provider). PASSWORD_FILE holds its
+# password on the first line, so the password never appears in the process
+# list or the shell's history. That line is read once, here, without a
+# carriage return at its end or a byte-order mark at its start (a file saved
+# by Notepad), and both tools get it from a private copy. TIMESTAMP_URL names an
 # RFC 3161 time-stamping service: a time-stamped signature stays valid after
 # the certificate expires. Without it the program is signed untimestamped
 # (no network is needed). OUT.exe is written whole or not at all.
@@ -38,11 +42,26 @@ verify() {   # verify FILE [CA]
   [ $status -eq 0 ] || fail 8 "the signature of $1 does not verify"
 }
 
-check_password() {   # check_password CERT PASSWORD_FILE
+# The first line of the password file, as it is typed: no line end, no
+# carriage return, no UTF-8 byte-order mark; written to COPY.
+copy_password() {   # copy_password PASSWORD_FILE COPY
+  local LC_ALL=C line=""
+  IFS= read -r line <"$1" || true  # a last line without its line end is read all the same
+  line=${line%$'\r'}
+  line=${line#$'\xef\xbb\xbf'}
+  printf '%s' "$line" >"$2" || fail 3 "cannot copy the password to $2"
+}
+
+# A file OpenSSL 3 cannot decrypt with its default algorithms (RC2-40 in a
+# PFX exported by older Windows) is read again with the legacy provider.
+check_password() {   # check_password CERT PASSWORD_COPY PASSWORD_FILE
   local errors
   errors=$(openssl pkcs12 -in "$1" -passin "file:$2" -noout 2>&1) && return 0
+  if grep -qi "unsupported" <<<"$errors"; then
+    errors=$(openssl pkcs12 -legacy -in "$1" -passin "file:$2" -noout 2>&1) && return 0
+  fi
   if grep -qi "mac verify error" <<<"$errors"; then
-    fail 4 "wrong password for $1 (from $2)"
+    fail 4 "wrong password for $1 (from $3)"
   fi
   fail 5 "$1 is no PKCS#12 file openssl can read: $(head -n 1 <<<"$errors")"
 }
@@ -51,12 +70,17 @@ sign() {   # sign IN CERT PASSWORD_FILE OUT [TIMESTAMP_URL]
   need_file "$1" "program"
   need_file "$2" "certificate"
   need_file "$3" "password file"
-  check_password "$2" "$3"
+  # The copy lives in a folder only this user can read, until the script ends.
+  scratch=$(umask 077 && mktemp -d) || fail 3 "cannot make a private folder for the password"
+  trap 'rm -rf "$scratch"' EXIT
+  local password="$scratch/password"
+  copy_password "$3" "$password"
+  check_password "$2" "$password" "$3"
   local timestamp=()
   [ -n "${5:-}" ] && timestamp=(-ts "$5")
   local partial="$4.partial"
   rm -f "$partial"
-  if ! osslsigncode sign -pkcs12 "$2" -readpass "$3" -h sha256 -n "Program instalacyjny" \
+  if ! osslsigncode sign -pkcs12 "$2" -readpass "$password" -h sha256 -n "Program instalacyjny" \
        "${timestamp[@]}" -in "$1" -out "$partial" >/dev/null; then
     rm -f "$partial"
     fail 6 "osslsigncode could not sign $1"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Signs the built program as a release would, with a throw-away CA and
 # code-signing certificate made here, and checks the signature with
-# osslsigncode against that CA; then each refusal of scripts/sign-setup.sh
-# with its exit status. The signed copy is left at SIGNED for the keyboard
+# osslsigncode against that CA; then the password files and the PFX kinds
+# it must accept, and each refusal of scripts/sign-setup.sh with its exit
+# status. The signed copy is left at SIGNED for the keyboard
 # installation to run.
 #
 #   sign-test.sh SETUP.exe SIGNED.exe WORK
@@ -27,7 +28,12 @@ make_certificates() {
     -extfile signer.ext -out signer.pem &&
   printf 'vantira ő\n' > password && printf 'not the password\n' > wrong-password &&
   openssl pkcs12 -export -inkey signer.key -in signer.pem -certfile ca.pem \
-    -passout file:password -out signer.p12
+    -passout file:password -out signer.p12 &&
+  openssl pkcs12 -export -legacy -inkey signer.key -in signer.pem -certfile ca.pem \
+    -passout file:password -out legacy.p12 &&
+  printf 'vantira ő\r\n' > password-crlf &&
+  printf '\xef\xbb\xbfvantira ő\r\nsecond line\n' > password-bom &&
+  printf 'vantira ő' > password-no-newline
 }
 make_certificates >/dev/null 2>certificates.log || { cat certificates.log; echo "FAIL: openssl"; exit 1; }
 
@@ -36,6 +42,28 @@ echo "--- osslsigncode verify, against the throw-away CA:"
 "$sign" --verify "$signed" ca.pem || fail "the signed program does not verify against its CA"
 echo "---"
 cmp -s "$setup" "$signed" && fail "the signed copy is the program unchanged"
+
+# Password files as editors save them and a PFX as older Windows exports
+# it (RC2-40, which OpenSSL 3 reads only with its legacy provider): each
+# signs, and the result verifies.
+# what | certificate | password file
+accepted=(
+  "CRLF password file|signer.p12|password-crlf"
+  "password file with a byte-order mark, CRLF and a second line|signer.p12|password-bom"
+  "password without a line end|signer.p12|password-no-newline"
+  "PFX with legacy encryption|legacy.p12|password"
+)
+for entry in "${accepted[@]}"; do
+  IFS='|' read -r what certificate passwordFile <<<"$entry"
+  rm -f accepted.exe
+  message=$("$sign" "$setup" "$certificate" "$passwordFile" accepted.exe 2>&1)
+  status=$?
+  if [ "$status" -ne 0 ]; then
+    fail "$what: exit status $status, want 0 ($message)"
+  elif ! "$sign" --verify accepted.exe ca.pem >/dev/null 2>&1; then
+    fail "$what: the signed program does not verify"
+  fi
+done
 
 # The signed copy with one byte of its payload changed must no longer verify.
 cp "$signed" tampered.exe
@@ -65,5 +93,5 @@ for entry in "${cases[@]}"; do
   grep -qF "$word" <<<"$message" || fail "$what: the message does not say '$word': $message"
   [ -e out.exe ] && { fail "$what: out.exe was written"; rm -f out.exe; }
 done
-echo "${#cases[@]} refusals checked, $failures failures"
+echo "${#accepted[@]} accepted inputs and ${#cases[@]} refusals checked, $failures failures"
 [ "$failures" -eq 0 ]
