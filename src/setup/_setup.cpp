@@ -7,10 +7,13 @@
 #include <optional>
 
 #include "gui/MakeApplication.h"
+#include "platform/DllSearch.h"
 #include "platform/MakeHost.h"
 #include "wizard/Startup.h"
 
 int main(int, char** argv) {
+  // Before any DLL is loaded by name: from here on only the system folder.
+  platform::LimitDllSearchToSystemFolder();
   // The host touches only the machine's files, so it is made while the
   // application connects to the display, on a processor that is free then.
   auto madeHost = std::async(std::launch::async, [] { return platform::MakeHost(); });

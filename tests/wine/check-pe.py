@@ -6,8 +6,9 @@
 
 - the file is a PE image for the machine (PE32 for i386, PE32+ for x86-64)
   and the subsystem asked for;
-- its import table names system DLLs only (no libstdc++, libgcc or
-  winpthread DLL: everything else is linked in);
+- its import table names the system's known DLLs only (no libstdc++,
+  libgcc or winpthread DLL: everything else is linked in; and no system DLL
+  the loader would look for beside the program first);
 - `windres -i FILE -O rc` lists every RT_RCDATA resource of the payload
   script (the file list FILE_LST among them) and no other, the icon
   MAINICON (32 x 32, 16 colours) and the version record with its values;
@@ -31,11 +32,17 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-# DLLs every Windows has; a program that imports only these runs alone.
-SYSTEM_DLLS = {
-    "kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
-    "oleaut32.dll", "comctl32.dll", "comdlg32.dll", "msvcrt.dll", "windowscodecs.dll",
-    "shlwapi.dll", "uxtheme.dll", "version.dll",
+# The known DLLs every Windows from Vista to 11 lists (the KnownDLLs key of
+# the session manager): the loader maps these from System32 only, whatever
+# folder the program was started from. An import of any other DLL, even one
+# every Windows has (comctl32, uxtheme, version, windowscodecs), is looked
+# for first beside the program, where a planted copy would be loaded before
+# the program's first line runs.
+KNOWN_DLLS = {
+    "advapi32.dll", "comdlg32.dll", "gdi32.dll", "imagehlp.dll", "imm32.dll", "kernel32.dll",
+    "msctf.dll", "msvcrt.dll", "normaliz.dll", "nsi.dll", "ole32.dll", "oleaut32.dll",
+    "psapi.dll", "rpcrt4.dll", "setupapi.dll", "shell32.dll", "shlwapi.dll", "user32.dll",
+    "wldap32.dll", "ws2_32.dll",
 }
 
 FORMATS = {"i386": ("pei-i386", "PE32", "0x10b"), "x86-64": ("pei-x86-64", "PE32+", "0x20b")}
@@ -94,9 +101,9 @@ def check_image(args, problems):
         problems.append(f"subsystem is not {args.subsystem}")
     dlls = sorted(set(re.findall(r"DLL Name: (\S+)", header)))
     print("imports:", " ".join(dlls))
-    foreign = [dll for dll in dlls if dll.lower() not in SYSTEM_DLLS]
+    foreign = [dll for dll in dlls if dll.lower() not in KNOWN_DLLS]
     if foreign:
-        problems.append("imports DLLs that are not the system's: " + ", ".join(foreign))
+        problems.append("imports DLLs that are not known DLLs: " + ", ".join(foreign))
     eager = [dll for dll in dlls if dll.lower() in {d.lower() for d in args.loaded_on_demand}]
     if eager:
         problems.append("imports DLLs it is to load on demand: " + ", ".join(eager))

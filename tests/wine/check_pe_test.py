@@ -94,6 +94,13 @@ IMPORTS = [
     ("an on-demand DLL imported", ["KERNEL32.dll", "ole32.dll"], ["ole32.dll"], False),
     ("an import of another letter case", ["KERNEL32.dll", "OLE32.DLL"], ["ole32.dll"], False),
     ("a DLL not the system's", ["KERNEL32.dll", "libstdc++-6.dll"], [], False),
+    ("the known DLLs a window program needs", ["KERNEL32.dll", "USER32.dll", "GDI32.dll",
+     "ADVAPI32.dll", "SHELL32.dll", "msvcrt.dll"], [], True),
+    # System DLLs that are not known DLLs: the loader looks beside the program first.
+    ("comctl32, not a known DLL", ["KERNEL32.dll", "COMCTL32.dll"], [], False),
+    ("windowscodecs, not a known DLL", ["KERNEL32.dll", "WindowsCodecs.dll"], [], False),
+    ("version, not a known DLL", ["KERNEL32.dll", "VERSION.dll"], [], False),
+    ("uxtheme, not a known DLL", ["KERNEL32.dll", "UxTheme.dll"], [], False),
 ]
 
 
