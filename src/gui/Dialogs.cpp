@@ -2,6 +2,8 @@
 // each kind of box.
 #include "gui/Dialogs.h"
 
+#include <memory>
+
 #include "gui/Forms.h"
 
 namespace gui {
@@ -67,6 +69,15 @@ TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButton
   request.defaultButton = (buttons & mbOK) ? mbOK : (buttons & mbYes) ? mbYes : mbRetry;
   request.escapeButton = (buttons & mbCancel) ? mbCancel : (buttons & mbNo) ? mbNo : mbOK;
   return Application().PresentMessageBox(request);
+}
+
+TModalResult ShowMessageDialog(const MessageBoxRequest& request) {
+  const std::unique_ptr<TForm> form = CreateMessageDialog(request);
+  const TModalResult result = form->ShowModal();
+  // A close without a button (the close box, Alt+F4) answers as Esc does.
+  if (result == mrCancel && !(request.buttons & mbCancel))
+    return MessageButtonResult(request.escapeButton);
+  return result;
 }
 
 }  // namespace gui

@@ -1,7 +1,10 @@
 // Message boxes in MessageDlg's shape: an icon kind, a set of buttons,
-// the modal result of the button pressed.
+// the modal result of the button pressed. MessageDlg shows a form the
+// layer builds, as the VCL does, the same on every backend; only the
+// default error display is the system's own box.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "gui/StdCtrls.h"
@@ -32,6 +35,8 @@ struct MessageBoxRequest {
   // The buttons that Enter and Esc press (each one of `buttons`).
   TMsgDlgButtons defaultButton = mbOK;
   TMsgDlgButtons escapeButton = mbOK;
+  // The system's own box (the default error display), not a form.
+  bool systemBox = false;
 };
 
 // Shows the request modally; returns the modal result of the button
@@ -45,10 +50,23 @@ std::string MessageDlgCaption(TMsgDlgType type);
 std::string MessageButtonCaption(TMsgDlgButtons button);
 TModalResult MessageButtonResult(TMsgDlgButtons button);
 
-// The VCL's MessageDlg: the first of Yes/OK is the default button; Cancel,
+// The VCL's MessageDlg: the first of OK/Yes is the default button; Cancel,
 // else No, else OK, is pressed by Esc. Goes through the application's
-// presenter.
+// presenter, else shows the form CreateMessageDialog builds and gives the
+// result of the button pressed; Esc, the close box and Alt+F4 give the
+// escape button's.
 TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
                         int helpContext = 0);
+
+class TForm;
+// The form MessageDlg shows, hidden: the icon of the kind at the left, the
+// text beside it, broken between words at half the screen's width, the
+// buttons in a row centred below in the order Yes, No, OK, Cancel, Abort,
+// Retry, Ignore, the first of them focused; captioned as the kind says, a dialog frame, centred on the screen, sized
+// from its text and buttons in pixels at 96 dpi as the VCL sizes it.
+std::unique_ptr<TForm> CreateMessageDialog(const MessageBoxRequest& request);
+// Shows that form modally; Esc, the close box and Alt+F4 give the escape
+// button's result.
+TModalResult ShowMessageDialog(const MessageBoxRequest& request);
 
 }  // namespace gui

@@ -137,6 +137,17 @@ void TForm::DoCreate() {
   });
 }
 
+TForm* ModalOwnerForm(TForm* active, const TForm* opening) {
+  if (active && active != opening && active->Visible()) return active;
+  TApplication& app = Application();
+  const std::vector<TForm*>& modal = app.ModalForms();
+  for (auto form = modal.rbegin(); form != modal.rend(); ++form) {
+    if (*form != opening && (*form)->Visible()) return *form;
+  }
+  TForm* main = app.MainForm();
+  return main && main != opening && main->Visible() ? main : nullptr;
+}
+
 // --- the title and the error text ---
 
 std::string TitleFromModuleFileName(const std::string& moduleFileName) {
@@ -233,6 +244,7 @@ void TApplication::ShowException(const std::string& message) {
   request.text = ErrorDisplayText(message);
   request.icon = MessageIcon::Stop;
   request.buttons = request.defaultButton = request.escapeButton = mbOK;
+  request.systemBox = true;
   PresentMessageBox(request);
 }
 
@@ -261,7 +273,8 @@ TBitmap TApplication::DecodeImage(std::string_view bytes) {
 }
 
 TModalResult TApplication::PresentMessageBox(const MessageBoxRequest& request) {
-  return presenter_ ? presenter_(request) : peer_->ShowMessageBox(request);
+  if (presenter_) return presenter_(request);
+  return request.systemBox ? peer_->ShowMessageBox(request) : ShowMessageDialog(request);
 }
 
 }  // namespace gui

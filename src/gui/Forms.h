@@ -143,8 +143,9 @@ class TApplication : public TObject {
   bool Terminated() const { return terminated_; }
   void ProcessMessages();
 
-  // The default error display: a message box with the stop icon, one "OK",
-  // the title as caption and ErrorDisplayText of the message; then on.
+  // The default error display: the system's message box with the stop
+  // icon, one "OK", the title as caption and ErrorDisplayText of the
+  // message; then on.
   void HandleException(std::exception_ptr error);
   void ShowException(const std::string& message);
   // Runs `action`; an escaping exception goes to HandleException.
@@ -165,6 +166,8 @@ class TApplication : public TObject {
   ApplicationPeer& Peer() { return *peer_; }
   // The innermost form shown modally, or null: only it takes input.
   TForm* ModalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
+  // Every form shown modally now, the first opened first.
+  const std::vector<TForm*>& ModalForms() const { return modalStack_; }
 
  private:
   friend class TForm;
@@ -182,6 +185,14 @@ class TApplication : public TObject {
 
 // The one application object (made by main or the test main).
 TApplication& Application();
+
+// The form a modal form or box opened now belongs to, and hands the
+// activation back to when it goes: `active` (the form whose window is
+// active, or null), else the innermost modal form shown other than
+// `opening`, else the main form when shown; null when none is. So the
+// activation never falls to a window that takes no keys, also when the
+// user was in another program as the box opened.
+TForm* ModalOwnerForm(TForm* active, const TForm* opening);
 
 // Makes a form outside the application's list (tests, short-lived
 // windows): OnCreate runs under the error display.

@@ -76,6 +76,7 @@ class ApplicationPeer {
   virtual void Exec() = 0;
   virtual void Quit() = 0;
   virtual void ProcessEvents() = 0;
+  // The system's own message box: the default error display.
   virtual TModalResult ShowMessageBox(const MessageBoxRequest& request) = 0;
   // The application title, where the window system shows it apart from
   // the forms' captions (the task bar).
@@ -83,6 +84,15 @@ class ApplicationPeer {
   // A picture file (JPEG, PNG, BMP) as 0xAARRGGBB pixels; throws
   // base::Exception when the bytes are no picture it knows.
   virtual TBitmap DecodeImage(std::string_view bytes) = 0;
+
+  // What the layer's message dialogs are built from (MessageForm.cpp).
+  // The size of `text` as a label in `font` draws it: lines broken between
+  // words to fit `wrapWidth` (0: no breaking), CR, LF and CR LF each
+  // starting a line, "&" shown as it stands.
+  virtual TPoint TextExtent(const TFont& font, const std::string& text, int wrapWidth) = 0;
+  // The system's 32 x 32 icon of a message kind, drawn over `background`.
+  virtual TBitmap StockIcon(MessageIcon icon, TColor background) = 0;
+  virtual int ScreenWidth() = 0;
 };
 
 }  // namespace gui

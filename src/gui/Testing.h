@@ -62,6 +62,10 @@ TBitmap DecodeWithBackend(std::string_view bytes);
 void ProcessEvents();
 // The control that has the focus in the form, or null.
 TWinControl* FocusedControl(TForm& form);
+// The form whose window is active (takes the keys), or null.
+TForm* ActiveForm();
+// The user goes to another program: no window of this one stays active.
+void LeaveForAnotherProgram();
 // The form's client area as drawn, written as a PNG; false when it cannot.
 bool SaveScreenshot(TForm& form, const std::string& pngPath);
 // The colour drawn at a point of the control's client area (0x00BBGGRR).

@@ -8,11 +8,15 @@
 #include <QByteArray>
 #include <QEventLoop>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QStyleFactory>
 #include <cerrno>
 #include <cstdio>
@@ -119,12 +123,15 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// A CR alone, as Windows texts use it, starts a new line too.
-QString BoxText(const std::string& text) {
-  QString out = ToQ(text);
-  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  out.replace(QChar('\r'), QChar('\n'));
-  return out;
+QStyle::StandardPixmap StandardPixmapOf(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Stop: return QStyle::SP_MessageBoxCritical;
+    case MessageIcon::Warning: return QStyle::SP_MessageBoxWarning;
+    case MessageIcon::Information: return QStyle::SP_MessageBoxInformation;
+    case MessageIcon::Question: return QStyle::SP_MessageBoxQuestion;
+    case MessageIcon::None: break;
+  }
+  return QStyle::SP_MessageBoxInformation;
 }
 
 // PNG is read by Qt's own handler. A reader that may guess the format asks
@@ -182,8 +189,10 @@ class QtApplicationPeer : public ApplicationPeer {
     QCoreApplication::processEvents();
   }
 
+  // The toolkit's own box, as the system's is on Windows: the default
+  // error display only.
   TModalResult ShowMessageBox(const MessageBoxRequest& request) override {
-    QMessageBox box(IconOf(request.icon), ToQ(request.title), BoxText(request.text));
+    QMessageBox box(IconOf(request.icon), ToQ(request.title), WithWindowsLineBreaks(ToQ(request.text)));
     box.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QAbstractButton*, TMsgDlgButtons>> buttons;
     for (TMsgDlgButtons b : {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore}) {
@@ -198,6 +207,33 @@ class QtApplicationPeer : public ApplicationPeer {
       if (box.clickedButton() == button) return MessageButtonResult(b);
     }
     return MessageButtonResult(request.escapeButton);
+  }
+
+  TPoint TextExtent(const TFont& font, const std::string& text, int wrapWidth) override {
+    const QFontMetrics metrics(ToQFont(font));
+    const QString lines = WithWindowsLineBreaks(ToQ(text));
+    const QSize size = wrapWidth > 0 ? metrics
+                                           .boundingRect(QRect(0, 0, wrapWidth, 0),
+                                                         Qt::TextWordWrap | Qt::TextExpandTabs, lines)
+                                           .size()
+                                     : metrics.size(Qt::TextExpandTabs, lines);
+    return {size.width(), size.height()};
+  }
+
+  TBitmap StockIcon(MessageIcon icon, TColor background) override {
+    const QStyle::StandardPixmap kind = StandardPixmapOf(icon);
+    if (icon == MessageIcon::None) return {};
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(ToQColor(background));
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, QApplication::style()->standardIcon(kind).pixmap(32, 32));
+    painter.end();
+    return FromQImage(image);
+  }
+
+  int ScreenWidth() override {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 1024;
   }
 
   TBitmap DecodeImage(std::string_view bytes) override {

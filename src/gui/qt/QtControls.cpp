@@ -200,10 +200,11 @@ class LabelPeer : public ClickablePeer {
   void SyncText() override {
     const std::string& caption = Owner().Caption();
     if (!Owner().ShowAccelChar()) {
-      Label()->setText(ToQ(caption));
+      Label()->setText(WithWindowsLineBreaks(ToQ(caption)));
       return;
     }
-    Label()->setText(Owner().FocusControl() ? ToQ(caption) : WithoutAccessMarks(caption));
+    Label()->setText(WithWindowsLineBreaks(Owner().FocusControl() ? ToQ(caption)
+                                                                   : WithoutAccessMarks(caption)));
   }
 
   void SyncState() override {

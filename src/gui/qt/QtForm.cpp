@@ -2,10 +2,12 @@
 // close box handed to the layer, its own modal loop, and the window kind
 // announced to Openbox so that the title bar shows the boxes the form asks
 // for.
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -38,6 +40,7 @@ class FormPeer : public QtPeer {
   void SyncVisible() override {
     if (!Control().Visible()) {
       Widget()->hide();
+      ActivateOwner();
       return;
     }
     AnnounceKind();
@@ -65,8 +68,20 @@ class FormPeer : public QtPeer {
     Widget()->move(frame.topLeft());
   }
 
+  // The form that opened a modal one is active again when it goes, with
+  // its focused control, whatever the window manager did meanwhile.
   void SetModal(bool modal) override {
     Widget()->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    if (!modal) {
+      owner_ = nullptr;
+      return;
+    }
+    QtPeer* active = QApplication::activeWindow() ? PeerOf(QApplication::activeWindow()) : nullptr;
+    TForm* activeForm = active && active->Control().WidgetKind() == ControlKind::Form
+                            ? static_cast<TForm*>(&active->Control())
+                            : nullptr;
+    TForm* owner = ModalOwnerForm(activeForm, &Form());
+    owner_ = owner && owner->Peer() ? static_cast<QtPeer*>(owner->Peer())->Widget() : nullptr;
   }
 
   void RunModalLoop() override {
@@ -129,7 +144,13 @@ class FormPeer : public QtPeer {
     return flags;
   }
 
+  void ActivateOwner() {
+    if (!owner_ || !owner_->isVisible()) return;
+    owner_->activateWindow();
+  }
+
   QEventLoop* loop_ = nullptr;
+  QPointer<QWidget> owner_;
 };
 
 }  // namespace

@@ -105,6 +105,12 @@ QString WithoutAccessMarks(const std::string& caption) {
   return ToQ(out);
 }
 
+QString WithWindowsLineBreaks(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QChar('\r'), QChar('\n'));
+  return text;
+}
+
 namespace {
 QHash<const QWidget*, QtPeer*>& Registry() {
   static QHash<const QWidget*, QtPeer*> registry;

@@ -37,6 +37,8 @@ TBitmap FromQImage(const QImage& image);
 QImage GlyphImage(const TBitmap& bitmap, int index, int count);
 // A caption without its access-key marks ("&&" becomes "&").
 QString WithoutAccessMarks(const std::string& caption);
+// CR LF and a CR alone each start a line, as in Windows' labels and boxes.
+QString WithWindowsLineBreaks(QString text);
 
 void RegisterWidget(QWidget* widget, QtPeer* peer);
 void UnregisterWidget(QWidget* widget);

@@ -174,6 +174,18 @@ TWinControl* FocusedControl(TForm& form) {
   return peer ? peer->WinControl() : nullptr;
 }
 
+TForm* ActiveForm() {
+  QWidget* window = QApplication::activeWindow();
+  qt::QtPeer* peer = window ? qt::PeerOf(window) : nullptr;
+  if (!peer || peer->Control().WidgetKind() != ControlKind::Form) return nullptr;
+  return static_cast<TForm*>(&peer->Control());
+}
+
+void LeaveForAnotherProgram() {
+  QApplication::setActiveWindow(nullptr);
+  ProcessEvents();
+}
+
 bool SaveScreenshot(TForm& form, const std::string& pngPath) {
   return WidgetOf(form)->grab().save(qt::ToQ(pngPath), "PNG");
 }

@@ -1,6 +1,6 @@
 // The application peer: the message loop, where keys go through the
 // system's dialog manager (IsDialogMessage) on the window they belong to,
-// and message boxes on the system's (Win32MessageBox.cpp).
+// and the default error display on the system's box (Win32MessageBox.cpp).
 //
 // The program declares no DPI awareness, on purpose: on a screen above 96
 // dpi the system scales its windows as a whole, so every position and
@@ -39,15 +39,6 @@ void DispatchOne(MSG& msg) {
   }
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
-}
-
-HWND OwnerWindow() {
-  HWND active = GetActiveWindow();
-  if (active && PeerOf(active)) return active;
-  TApplication& app = Application();
-  TForm* form = app.ModalForm() ? app.ModalForm() : app.MainForm();
-  if (!form || !form->Visible() || !form->Peer()) return nullptr;
-  return static_cast<Win32Peer*>(form->Peer())->Handle();
 }
 
 // A message-only window that runs what the tests post into the loop.
@@ -142,8 +133,19 @@ class Win32ApplicationPeer : public ApplicationPeer {
   }
 
   TModalResult ShowMessageBox(const MessageBoxRequest& request) override {
-    return ShowSystemMessageBox(request, OwnerWindow());
+    HWND owner = ModalOwner(nullptr);
+    const TModalResult result = ShowSystemMessageBox(request, owner);
+    ActivateAfterModal(owner);
+    return result;
   }
+
+  TPoint TextExtent(const TFont& font, const std::string& text, int wrapWidth) override {
+    return MessageTextExtent(font, text, wrapWidth);
+  }
+  TBitmap StockIcon(MessageIcon icon, TColor background) override {
+    return StockMessageIcon(icon, background);
+  }
+  int ScreenWidth() override { return win32::ScreenWidth(); }
 
   void SetTitle(const std::string& title) override { SetApplicationTitle(title); }
 

@@ -16,8 +16,8 @@ namespace gui::win32 {
 
 namespace {
 
-// The timer that shows the application window after a form's first paint.
-constexpr UINT_PTR kShowApplicationWindow = 0x7E51;
+// Posted at a form's first paint to show the application window.
+constexpr UINT kShowApplicationWindow = WM_APP + 0x51;
 
 struct FrameStyle {
   DWORD style;
@@ -125,11 +125,8 @@ class FormPeer : public Win32Peer {
         if (LOWORD(wp) != WA_INACTIVE && RestoreFocus()) return 0;
         break;
       case WM_SETFOCUS: RestoreFocus(); return 0;
-      case WM_TIMER:
-        if (wp != kShowApplicationWindow) break;
-        KillTimer(Handle(), kShowApplicationWindow);
-        ShowApplicationWindow();
-        return 0;
+      case WM_PAINT: PostShowApplicationWindow(); break;
+      case kShowApplicationWindow: ShowApplicationWindow(); return 0;
       default: break;
     }
     return Win32Peer::WindowProc(msg, wp, lp, handled);
@@ -164,18 +161,12 @@ class FormPeer : public Win32Peer {
       // system hands the activation back to it and not to another program.
       EnableOthers();
       ShowWindow(Handle(), SW_HIDE);
-      if (owner_) SetActiveWindow(owner_);
+      ActivateAfterModal(owner_);
       return;
     }
     ArrangeTabOrder(Form());
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
-    // The application window carries the task-bar entry. Showing it is a
-    // second top-level window for the window manager, tens of milliseconds
-    // under Wine, so it waits for a timer: the system sends a timer's
-    // message only once the windows it has to paint are painted.
-    if (!IsWindowVisible(ApplicationWindow()))
-      SetTimer(Handle(), kShowApplicationWindow, 0, nullptr);
   }
 
   void SyncColors() override { InvalidateRect(Handle(), nullptr, TRUE); }
@@ -201,17 +192,18 @@ class FormPeer : public Win32Peer {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  // A modal form is owned by the window that was active, so that it stays
-  // above it, and every other window of the program takes no input; the
+  // A modal form is owned by the window that opened it (ModalOwner), so
+  // that it stays above it and hands the activation back to it, and every
+  // other window of the program takes no input; the
   // application window stays enabled, so that its task-bar entry still
   // brings the dialog up.
   void SetModal(bool modal) override {
     if (!modal) {
       EnableOthers();
+      owner_ = nullptr;
       return;
     }
-    HWND active = GetActiveWindow();
-    owner_ = (active && active != Handle()) ? active : nullptr;
+    owner_ = ModalOwner(Handle());
     SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT,
                       reinterpret_cast<LONG_PTR>(owner_ ? owner_ : ApplicationWindow()));
     disabled_.clear();
@@ -242,6 +234,18 @@ class FormPeer : public Win32Peer {
     disabled_.clear();
   }
 
+  // The application window carries the task-bar entry and the place in
+  // Alt+Tab. Showing it is a second top-level window for the window
+  // manager, tens of milliseconds under Wine, so it waits until the first
+  // form has painted; a posted message comes before any input, so the entry
+  // is there before anything the user does can start a run that holds the
+  // thread (a timer's message would wait for an idle queue).
+  void PostShowApplicationWindow() {
+    if (showPosted_ || IsWindowVisible(ApplicationWindow())) return;
+    showPosted_ = true;
+    PostMessageA(Handle(), kShowApplicationWindow, 0, 0);
+  }
+
   bool RestoreFocus() {
     TWinControl* target = Form().ActiveControl();
     if (!target || !target->CanFocus() || !target->Peer()) return false;
@@ -262,6 +266,7 @@ class FormPeer : public Win32Peer {
   TWinControl* AccessKeyTarget(Win32Peer* peer);
 
   HWND owner_ = nullptr;
+  bool showPosted_ = false;
   std::vector<HWND> disabled_;
   bool ended_ = false;
   bool skipNext_ = false;

@@ -123,6 +123,14 @@ HWND ApplicationWindow();
 void SetApplicationTitle(const std::string& title);
 void ShowApplicationWindow();
 
+// The window a modal form or box opened now belongs to: the active window
+// when it is one of the program's (other than `except`), else the innermost
+// modal form shown, else the main form; null when none is shown.
+HWND ModalOwner(HWND except);
+// After a modal form or box has gone: `owner` is active again and its
+// focused control has the focus.
+void ActivateAfterModal(HWND owner);
+
 // Window classes of the backend, registered once.
 inline constexpr const char* kFormClass = "TForm";
 inline constexpr const char* kContainerClass = "TTovraContainer";
@@ -151,9 +159,13 @@ bool PumpOneMessage();
 void DispatchForTest(MSG& msg);
 // Runs `action` from the message loop, under the error display.
 void PostToLoop(std::function<void()> action);
-// MessageBoxA with the program's own button texts; Esc and the close box
-// answer with the request's escape button.
+// MessageBoxA for the default error display: the request's title, text
+// and icon, one "OK".
 TModalResult ShowSystemMessageBox(const MessageBoxRequest& request, HWND owner);
+// The parts of the layer's message dialogs (Win32MessageParts.cpp).
+TPoint MessageTextExtent(const TFont& font, const std::string& text, int wrapWidth);
+TBitmap StockMessageIcon(MessageIcon icon, TColor background);
+int ScreenWidth();
 // JPEG, PNG or BMP through the system's imaging component (WIC). Throws
 // base::Exception when the bytes are no picture it knows.
 TBitmap DecodePicture(std::string_view bytes);

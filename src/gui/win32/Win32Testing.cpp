@@ -179,6 +179,17 @@ TWinControl* FocusedControl(TForm& form) {
   return nullptr;
 }
 
+TForm* ActiveForm() {
+  win32::Win32Peer* peer = win32::PeerOf(GetActiveWindow());
+  if (!peer || peer->Control().WidgetKind() != ControlKind::Form) return nullptr;
+  return static_cast<TForm*>(&peer->Control());
+}
+
+void LeaveForAnotherProgram() {
+  SetActiveWindow(nullptr);
+  ProcessEvents();
+}
+
 namespace {
 
 namespace ole32 = platform::win32::ole32;
@@ -280,5 +291,7 @@ void* WindowOf(const TControl& control) {
 bool WindowMade(const TControl& control) {
   return control.Peer() && static_cast<const Win32Peer*>(control.Peer())->HandleAllocated();
 }
+
+void* ApplicationWindowHandle() { return ApplicationWindow(); }
 
 }  // namespace gui::win32::testing

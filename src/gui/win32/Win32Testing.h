@@ -9,5 +9,7 @@ namespace gui::win32::testing {
 void* WindowOf(const TControl& control);
 // Whether the control's window is made, without making it.
 bool WindowMade(const TControl& control);
+// The application window (an HWND), which carries the task-bar entry.
+void* ApplicationWindowHandle();
 
 }  // namespace gui::win32::testing

@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -200,7 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- message boxes ---
 
-TEST(GuiMessageBoxTest, TheToolkitsBoxShowsTheTextOnItsLinesAndAnswersEnterAndEsc) {
+// The default error display is the toolkit's own box, as on Windows the
+// system's: the text on its lines (a CR alone starts one), Enter and Esc
+// both answer OK.
+TEST(GuiMessageBoxTest, TheErrorDisplayIsTheToolkitsBoxWithTheTextOnItsLines) {
   std::vector<std::string> seen;
   auto answer = [&](int key) {
     gui::testing::Post([&seen, key] {
@@ -211,35 +215,31 @@ TEST(GuiMessageBoxTest, TheToolkitsBoxShowsTheTextOnItsLinesAndAnswersEnterAndEs
       QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &press);
     });
   };
-  answer(Qt::Key_Escape);
-  EXPECT_EQ(MessageDlg("Unable to create folder: q:\\x. \rChose another one.", mtError, mbOK),
-            mrOk);
-  answer(Qt::Key_Escape);
-  EXPECT_EQ(
-      MessageDlg("The specified directory does not exist. Create it?", mtConfirmation, mbYesNo),
-      mrNo);
-  answer(Qt::Key_Return);
-  EXPECT_EQ(MessageDlg("Create it?", mtConfirmation, mbYesNo), mrYes);
-  ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[0], "Error|Unable to create folder: q:\\x. \nChose another one.");
+  for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+    answer(key);
+    Application().ShowException("Unable to create folder: q:\\x. \rChose another one");
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], "Setup|Unable to create folder: q:\\x. \nChose another one.");
 }
 
-// The buttons carry the program's words, not the toolkit's translations,
-// and the close box (a close event, as the window system sends it) answers
-// with the escape button, No.
-TEST(GuiMessageBoxTest, TheYesNoBoxHasTheProgramsButtonTextsAndItsCloseBoxAnswersNo) {
-  std::vector<std::string> texts;
-  gui::testing::Post([&texts] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return ADD_FAILURE() << "no box";
-    for (QAbstractButton* button : box->buttons()) texts.push_back(button->text().toStdString());
-    box->close();
+// MessageDlg is the layer's form, not the toolkit's box: its label shows
+// the CR as a line break, as the Windows label does.
+TEST(GuiMessageBoxTest, MessageDlgIsTheLayersFormWithTheTextOnItsLines) {
+  const MessageBoxPresenter saved = Application().SetMessageBoxPresenter(nullptr);
+  std::string kind, text;
+  gui::testing::Post([&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return ADD_FAILURE() << "no box";
+    kind = qobject_cast<QMessageBox*>(modal) ? "QMessageBox" : "form";
+    for (QLabel* label : modal->findChildren<QLabel*>()) text += label->text().toStdString();
+    modal->close();
   });
-  EXPECT_EQ(
-      MessageDlg("The specified directory does not exist. Create it?", mtConfirmation, mbYesNo),
-      mrNo);
-  std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(texts, (std::vector<std::string>{"&No", "&Yes"}));
+  EXPECT_EQ(MessageDlg("Unable to create folder: q:\\x. \rChose another one.", mtError, mbOK),
+            mrOk);
+  Application().SetMessageBoxPresenter(saved);
+  EXPECT_EQ(kind, "form");
+  EXPECT_EQ(text, "Unable to create folder: q:\\x. \nChose another one.");
 }
 
 // --- pictures ---

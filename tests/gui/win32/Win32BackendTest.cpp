@@ -1,7 +1,8 @@
 // What the Win32 backend adds to the layer, seen from outside as a user or
-// another program sees it: the system's message box with its title, lines,
-// keys and the program's own button words; the application window that
-// carries the title for the task bar; modal forms that disable the
+// another program sees it: the system's box for the error display and the
+// layer's form for every other message; the application window that
+// carries the title for the task bar, shown at the first paint, and
+// minimises and restores the program as one; modal forms that disable the
 // program's other windows; labels with and without access marks; fonts at
 // their pixel heights; pictures decoded by WIC.
 #include <gtest/gtest.h>
@@ -29,112 +30,80 @@ HWND HandleOf(const TControl& control) {
   return static_cast<HWND>(win32::testing::WindowOf(control));
 }
 
-// Answers the message box that is up with a key, after reading its title and text.
-struct BoxAnswer {
-  std::string title;
-  std::string text;
-};
-
-HWND ActiveBox() {
-  HWND box = GetActiveWindow();
-  char name[64] = {};
-  GetClassNameA(box, name, sizeof name);
-  return std::string(name) == "#32770" ? box : nullptr;
-}
-
-void AnswerBox(BoxAnswer& seen, WPARAM key) {
-  gui::testing::Post([&seen, key] {
-    HWND box = ActiveBox();
-    if (!box) return ADD_FAILURE() << "no message box is up";
-    char buffer[512] = {};
-    GetWindowTextA(box, buffer, sizeof buffer);
-    seen.title = buffer;
-    GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);  // the box's text
-    seen.text = buffer;
-    HWND focus = GetFocus();
-    PostMessageA(focus ? focus : box, WM_KEYDOWN, key, 1);
-  });
-}
-
-TEST(Win32MessageBoxTest, ShowsTitleAndTextAndAnswersEnterAndEscAsTheKindSays) {
-  struct Case {
-    TMsgDlgType type;
-    TMsgDlgButtons buttons;
-    WPARAM key;
-    TModalResult want;
-  };
-  for (const Case& c : {Case{mtError, mbOK, VK_ESCAPE, mrOk}, Case{mtError, mbOK, VK_RETURN, mrOk},
-                        Case{mtConfirmation, mbYesNo, VK_ESCAPE, mrNo},
-                        Case{mtConfirmation, mbYesNo, VK_RETURN, mrYes}}) {
-    SCOPED_TRACE(c.key == VK_ESCAPE ? "Esc" : "Enter");
-    BoxAnswer seen;
-    AnswerBox(seen, c.key);
-    EXPECT_EQ(MessageDlg("Unable to create folder: q:\\x. \rChose another one.", c.type, c.buttons),
-              c.want);
-    EXPECT_EQ(seen.title, c.type == mtError ? "Error" : "Confirm");
-    EXPECT_EQ(seen.text, "Unable to create folder: q:\\x. \rChose another one.");
-  }
-}
-
-TEST(Win32MessageBoxTest, TheErrorDisplayIsCaptionedWithTheApplicationTitle) {
-  BoxAnswer seen;
-  AnswerBox(seen, VK_RETURN);
-  Application().ShowException("Resource file_lst not found");
-  EXPECT_EQ(seen.title, "Setup");
-  EXPECT_EQ(seen.text, "Resource file_lst not found.");
-}
-
 std::string TextOf(HWND hwnd) {
   char buffer[256] = {};
   if (hwnd) GetWindowTextA(hwnd, buffer, sizeof buffer);
   return buffer;
 }
 
-RECT RectIn(HWND parent, HWND control) {
-  RECT r{};
-  GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  return r;
+std::string ClassOf(HWND hwnd) {
+  char name[64] = {};
+  GetClassNameA(hwnd, name, sizeof name);
+  return name;
 }
 
-// The system's box with the program's words: "&Yes" and "&No" whatever the
-// system's language, the two centred, and a close box (which a system Yes/No
-// box lacks) answering No, as Esc does.
-TEST(Win32MessageBoxTest, YesNoBoxHasTheProgramsButtonTextsAndACloseBoxThatAnswersNo) {
+// The first form shown in this program (so this suite comes first): the
+// application window, and with it the task-bar entry, is shown from a
+// message posted at the form's first paint. A message posted after that
+// paint finds it shown; a timer would still be waiting for an idle queue.
+TEST(Win32TaskBarTest, TheEntryIsShownBeforeAnythingPostedAfterTheFirstPaintRuns) {
+  HWND application = static_cast<HWND>(win32::testing::ApplicationWindowHandle());
+  ASSERT_FALSE(IsWindowVisible(application)) << "a form was shown before this test";
+  auto form = MakeForm<TForm>();
+  form->Show();
+  UpdateWindow(HandleOf(*form));  // the first paint, now
+  bool shownThen = false;
+  gui::testing::Post([&] { shownThen = IsWindowVisible(application) != FALSE; });
+  gui::testing::ProcessEvents();
+  EXPECT_TRUE(shownThen);
+}
+
+// The default error display is the system's own box, owned by the window
+// the user was in; every other message is the layer's form, a window of the
+// backend's class with real buttons.
+TEST(Win32MessageBoxTest, TheErrorDisplayIsTheSystemBoxAndMessageDlgAForm) {
+  auto main = MakeForm<TForm>();
+  main->Show();
   struct Seen {
-    std::string yes, no;
-    bool cancelShown = true;
-    bool closeBox = false;
-    bool yesFocused = false;
-    int leftGap = -1, rightGap = -2;
-  } seen;
-  gui::testing::Post([&seen] {
-    HWND box = ActiveBox();
-    if (!box) return ADD_FAILURE() << "no message box is up";
-    HWND yes = GetDlgItem(box, IDYES), no = GetDlgItem(box, IDNO);
-    seen.yes = TextOf(yes);
-    seen.no = TextOf(no);
-    HWND cancel = GetDlgItem(box, IDCANCEL);
-    seen.cancelShown = cancel && IsWindowVisible(cancel);
-    HMENU menu = GetSystemMenu(box, FALSE);
-    const bool sysMenu = (GetWindowLongPtrA(box, GWL_STYLE) & WS_SYSMENU) != 0;
-    seen.closeBox = sysMenu && menu && !(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
-    seen.yesFocused = GetFocus() == yes;
-    RECT client;
-    GetClientRect(box, &client);
-    seen.leftGap = RectIn(box, yes).left;
-    seen.rightGap = client.right - RectIn(box, no).right;
-    PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+    std::string kind, title, text;
+    HWND owner = nullptr;
+  };
+  const auto look = [](Seen& seen, bool answer) {
+    HWND box = GetActiveWindow();
+    seen.kind = ClassOf(box);
+    seen.title = TextOf(box);
+    char buffer[512] = {};
+    GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);  // the system box's text
+    seen.text = buffer;
+    seen.owner = GetWindow(box, GW_OWNER);
+    if (answer) PostMessageA(GetFocus() ? GetFocus() : box, WM_KEYDOWN, VK_RETURN, 1);
+  };
+  Seen error;
+  gui::testing::Post([&] { look(error, true); });
+  Application().ShowException("Resource file_lst not found");
+  EXPECT_EQ(error.kind, "#32770");
+  EXPECT_EQ(error.title, "Setup");
+  EXPECT_EQ(error.text, "Resource file_lst not found.");
+  EXPECT_EQ(error.owner, HandleOf(*main));
+  EXPECT_EQ(GetActiveWindow(), HandleOf(*main)) << "the error box did not hand back";
+
+  const MessageBoxPresenter saved = Application().SetMessageBoxPresenter(nullptr);
+  Seen confirm;
+  std::vector<std::string> buttons;
+  gui::testing::Post([&] {
+    look(confirm, false);
+    for (HWND c = GetWindow(GetActiveWindow(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      if (ClassOf(c) == "Button") buttons.push_back(TextOf(c));
+    PostMessageA(GetActiveWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
   });
   EXPECT_EQ(
       MessageDlg("The specified directory does not exist. Create it?", mtConfirmation, mbYesNo),
       mrNo);
-  EXPECT_EQ(seen.yes, "&Yes");
-  EXPECT_EQ(seen.no, "&No");
-  EXPECT_FALSE(seen.cancelShown) << "only Yes and No are shown";
-  EXPECT_TRUE(seen.closeBox);
-  EXPECT_TRUE(seen.yesFocused) << "Yes is the default button";
-  EXPECT_LE(std::abs(seen.leftGap - seen.rightGap), 1) << "Yes and No stand centred";
+  Application().SetMessageBoxPresenter(saved);
+  EXPECT_EQ(confirm.kind, "TForm");
+  EXPECT_EQ(confirm.title, "Confirm");
+  EXPECT_EQ(buttons, (std::vector<std::string>{"&Yes", "&No"}));
+  EXPECT_EQ(confirm.owner, HandleOf(*main));
 }
 
 class Win32FormTest : public ::testing::Test {
@@ -162,6 +131,62 @@ TEST_F(Win32FormTest, AModalFormDisablesTheOtherWindowsUntilItEnds) {
   EXPECT_FALSE(enabledInside);
   EXPECT_TRUE(dialogActive);
   EXPECT_TRUE(IsWindowEnabled(mainWindow));
+}
+
+// The task-bar entry minimises and restores the whole program: a modal
+// dialog, owned by the main form rather than by the application window,
+// goes with it, and comes back active with its focused control.
+TEST_F(Win32FormTest, MinimisingTheEntryHidesEveryFormAndRestoringBringsBackTheDialog) {
+  HWND application = static_cast<HWND>(win32::testing::ApplicationWindowHandle());
+  main->Show();
+  new TButton(dialog.get());
+  auto* edit = new TEdit(dialog.get());
+  struct Seen {
+    bool mainShown = true, dialogShown = true, iconic = false;
+    bool mainBack = false, dialogBack = false, dialogActive = false, editFocused = false;
+  } seen;
+  gui::testing::Post([&] {
+    edit->SetFocus();
+    HWND dialogWindow = HandleOf(*dialog);
+    SendMessageA(application, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    seen.mainShown = IsWindowVisible(HandleOf(*main)) != FALSE;
+    seen.dialogShown = IsWindowVisible(dialogWindow) != FALSE;
+    seen.iconic = IsIconic(application) != FALSE;
+    SendMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+    seen.mainBack = IsWindowVisible(HandleOf(*main)) != FALSE;
+    seen.dialogBack = IsWindowVisible(dialogWindow) != FALSE;
+    seen.dialogActive = GetActiveWindow() == dialogWindow;
+    seen.editFocused = GetFocus() == HandleOf(*edit);
+    dialog->SetModalResult(mrOk);
+  });
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_FALSE(seen.mainShown);
+  EXPECT_FALSE(seen.dialogShown) << "the dialog floats over a minimised program";
+  EXPECT_TRUE(seen.iconic);
+  EXPECT_TRUE(seen.mainBack);
+  EXPECT_TRUE(seen.dialogBack);
+  EXPECT_TRUE(seen.dialogActive);
+  EXPECT_TRUE(seen.editFocused);
+  EXPECT_FALSE(IsIconic(application));
+  EXPECT_TRUE(main->Visible());
+}
+
+// Choosing the entry when the window last worked in is gone or disabled
+// activates the main form, so the keys never go to a window of no size.
+TEST_F(Win32FormTest, ActivatingTheEntryWithNoUsablePopupActivatesTheMainForm) {
+  TForm* mainForm = Application().CreateForm<TForm>();
+  auto* edit = new TEdit(mainForm);
+  mainForm->Show();
+  edit->SetFocus();
+  // The window last worked in goes behind the program's back.
+  dialog->Show();
+  ShowWindow(HandleOf(*dialog), SW_HIDE);
+  HWND application = static_cast<HWND>(win32::testing::ApplicationWindowHandle());
+  SetActiveWindow(application);
+  gui::testing::ProcessEvents();
+  EXPECT_EQ(GetActiveWindow(), HandleOf(*mainForm));
+  EXPECT_EQ(GetFocus(), HandleOf(*edit));
+  Application().DestroyForms();
 }
 
 TEST_F(Win32FormTest, ControlsDrawInTheirFontAtItsPixelHeight) {

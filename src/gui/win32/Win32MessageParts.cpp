@@ -1,0 +1,80 @@
+// What the layer's message dialogs take from Windows: text measured as the
+// static control draws a label (DrawText, words broken, no access marks),
+// the system's stock icons, and the screen's width.
+#include <cstdint>
+#include <vector>
+
+#include "gui/Dialogs.h"
+#include "gui/win32/Win32Peer.h"
+#include "gui/win32/Win32Support.h"
+
+namespace gui::win32 {
+
+namespace {
+
+LPCSTR IconNameOf(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Stop: return IDI_HAND;
+    case MessageIcon::Warning: return IDI_EXCLAMATION;
+    case MessageIcon::Information: return IDI_ASTERISK;
+    case MessageIcon::Question: return IDI_QUESTION;
+    case MessageIcon::None: break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TPoint MessageTextExtent(const TFont& font, const std::string& text, int wrapWidth) {
+  RECT r{0, 0, wrapWidth, 0};
+  const UINT flags = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS |
+                     (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, FontOf(font));
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+TBitmap StockMessageIcon(MessageIcon icon, TColor background) {
+  const LPCSTR name = IconNameOf(icon);
+  HICON handle = name ? LoadIconA(nullptr, name) : nullptr;
+  if (!handle) return {};
+  constexpr int kSize = 32;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = kSize;
+  info.bmiHeader.biHeight = -kSize;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  if (!bitmap || !dc) {
+    if (bitmap) DeleteObject(bitmap);
+    if (dc) DeleteDC(dc);
+    return {};
+  }
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all{0, 0, kSize, kSize};
+  HBRUSH brush = CreateSolidBrush(ColorRefOf(background));
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  DrawIconEx(dc, 0, 0, handle, kSize, kSize, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> pixels(first, first + kSize * kSize);
+  for (std::uint32_t& p : pixels) p |= 0xFF000000u;  // drawn over the face: opaque
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return TBitmap(kSize, kSize, std::move(pixels));
+}
+
+int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+
+}  // namespace gui::win32
