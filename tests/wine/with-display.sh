@@ -8,16 +8,12 @@
 # seconds for each window it shows or hides to be mapped or unmapped, and
 # the forms' tests show hundreds of windows.
 #
-# It gives the keyboard focus to no window on its own. The tests give
-# their input in-process and read the focus from Wine, never from the X
-# server. A window manager that focuses each new window has Wine move the
-# X focus to it; when a test answers the dialog within milliseconds, Wine
-# reads the X server's report that the main window lost the X focus only
-# after the dialog is gone and the main window is active again. The X
-# focus is then on no window of the program, so Wine takes the report for
-# the user leaving it and deactivates the main window; the window
-# manager's next offer of the focus goes to the zero-size application
-# window, which Wine does not activate. No user answers a dialog that fast.
+# openbox runs with its default focus settings, as on a user's desktop: it
+# focuses each new window and, when one closes, the window focused before.
+# The tests answer dialogs within milliseconds of their showing, faster
+# than any user, so the window manager's focus changes still arrive after
+# the program has moved on; the program itself hands the activation back
+# to the window that opened a dialog, whatever the window manager did.
 set -uo pipefail
 
 fifo=$(mktemp -d)
@@ -27,15 +23,10 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$fifo/display" 
 xvfb=$!
 read -r -t 20 number <"$fifo/display" || { echo "with-display.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
+# An empty configuration: openbox's defaults, whatever the user's own says.
 cat >"$fifo/rc.xml" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus>
-    <focusNew>no</focusNew>
-    <focusLast>no</focusLast>
-    <followMouse>no</followMouse>
-  </focus>
-</openbox_config>
+<openbox_config xmlns="http://openbox.org/3.4/rc"/>
 EOF
 openbox --sm-disable --config-file "$fifo/rc.xml" >/dev/null 2>&1 &
 wm=$!
