@@ -98,6 +98,15 @@ def keys(env, window, *names):
         time.sleep(0.25)
 
 
+def typed(env, *names):
+    """The keys as a fast typist types them, 50 ms apart, into whichever
+    window has the focus: no window is activated first, and keys meant for
+    a dialog that is still opening are typed ahead of it. The program must
+    hand the focus on to each dialog it opens and back when it closes,
+    whatever the window manager does with the focus meanwhile."""
+    run(["xdotool", "key", "--clearmodifiers", "--delay", "50", *names], env)
+
+
 def accept_licence(env):
     licence = find_window(env, "Licence agreement")
     keys(env, licence, *steps.ACCEPT_LICENCE)

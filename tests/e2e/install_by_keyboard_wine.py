@@ -313,13 +313,13 @@ def case_success(env, loader, setup, payload, shots, user):
         check_task_bar(env, main)
         shoot(env, main, shots, "main-window.png", (555, 316))
         browse(env, main)
-        e2e.keys(env, main, *steps.NEXT)
-        accept_licence(env, shots)
+        # From here as a fast typist: "Next" and the licence typed ahead of
+        # the licence dialog's opening, then, once the run has ended and the
+        # shortcut dialog is up, its answer and "OK" in the main window.
+        e2e.typed(env, *steps.NEXT, *steps.ACCEPT_LICENCE)
         shortcuts = e2e.find_window(env, "Shorcut", timeout=120)
         shoot(env, shortcuts, shots, "shortcut-dialog.png", (221, 88))
-        e2e.keys(env, shortcuts, *steps.YES_TO_SHORTCUTS)
-        e2e.wait_gone(env, shortcuts)
-        e2e.keys(env, main, *steps.OK_AT_THE_END)
+        e2e.typed(env, *steps.YES_TO_SHORTCUTS, *steps.OK_AT_THE_END)
         e2e.finish(program)
     finally:
         if program.poll() is None:
@@ -369,17 +369,17 @@ def case_readonly(env, loader, setup, payload, shots, user):
         f.write(b"an earlier edition's list")
     make_read_only(blocked)
     try:
-        run_readonly(env, loader, setup, blocked)
+        run_readonly(env, loader, setup, blocked, shots)
     finally:
         subprocess.run(["chattr", "-i", blocked], capture_output=True)
 
 
-def run_readonly(env, loader, setup, blocked):
+def run_readonly(env, loader, setup, blocked, shots):
     program = start(env, loader, setup)
     try:
         main = main_window(env, "Setup")
         e2e.keys(env, main, *steps.NEXT)
-        accept_licence(env, None)
+        accept_licence(env, shots)  # the success case types ahead of the licence
         e2e.exit_after_failed_copy(env, main)
         e2e.finish(program)
     finally:
@@ -396,7 +396,7 @@ def main():
     parser.add_argument("--list", required=True, help="the file list the program carries")
     parser.add_argument("--case", choices=["success", "readonly"], required=True)
     parser.add_argument("--work", required=True, help="a folder for the prefix and the home folder")
-    parser.add_argument("--screenshots", help="where the success case writes its pictures")
+    parser.add_argument("--screenshots", help="where the cases write the pictures of the windows")
     parser.add_argument("--template", required=True, help="the booted prefix to copy (prefix-template.sh)")
     parser.add_argument("--user", help="the Windows user the template was booted for")
     args = parser.parse_args()
