@@ -192,11 +192,35 @@ def check_task_bar(env, main):
     deadline = time.time() + 10
     while True:
         out = e2e.run(["xdotool", "search", "--onlyvisible", "--name", "^Setup$"], env, check=False)
-        if any("_NET_WM_STATE_SKIP_TASKBAR" not in net_wm_state(env, w) for w in out.split()):
-            return
+        entries = [w for w in out.split() if "_NET_WM_STATE_SKIP_TASKBAR" not in net_wm_state(env, w)]
+        if entries:
+            return entries[0]
         if time.time() > deadline:
             raise Failure("no task-bar entry titled 'Setup'")
         time.sleep(0.1)
+
+
+def visible(env, window):
+    out = e2e.run(["xdotool", "search", "--onlyvisible", "--name", "."], env, check=False, timeout=10)
+    return window in out.split()
+
+
+def wait_visible(env, windows, shown, what):
+    deadline = time.time() + 20
+    while any(visible(env, w) != shown for w in windows):
+        if time.time() > deadline:
+            raise Failure(what)
+        time.sleep(0.2)
+
+
+def minimise_and_restore(env, entry, windows):
+    """The task-bar entry minimised, as its button or Win+M does: every
+    window of the program goes, the open dialog too; restored, they come
+    back."""
+    e2e.run(["xdotool", "windowminimize", entry], env)
+    wait_visible(env, windows, False, "minimising the task-bar entry left a window shown")
+    e2e.run(["xdotool", "windowactivate", entry], env, check=False)
+    wait_visible(env, windows, True, "restoring the task-bar entry did not bring every window back")
 
 
 def start(env, loader, setup):
@@ -263,12 +287,14 @@ def choose_folder(env, main, typed):
     e2e.wait_gone(env, dialog)
 
 
-def browse(env, main):
+def browse(env, main, entry):
     """The folder list's order and hidden folders, and the confirmation box's
     Esc, then the installation's folder chosen again through the dialog.
-    Leaves the focus on "Next"."""
+    The program minimised and restored with the dialog open. Leaves the
+    focus on "Next"."""
     e2e.keys(env, main, "Tab", "Tab", "Return")  # "Browse..."; the dialog opens on c:\\
     dialog = e2e.find_window(env, "Select Directory")
+    minimise_and_restore(env, entry, [main, dialog])
     e2e.keys(env, dialog, "alt+d", "Home", "Down", "Return")  # Data, the first below c:\\
     expect_field(env, dialog, "C:\\Data")
     e2e.keys(env, dialog, "alt+d", "Down", "Down", "Return")  # the second below Data
@@ -310,9 +336,9 @@ def case_success(env, loader, setup, payload, shots, user):
     program = start(env, loader, renamed)
     try:
         main = main_window(env, "SETUP.V2")
-        check_task_bar(env, main)
+        entry = check_task_bar(env, main)
         shoot(env, main, shots, "main-window.png", (555, 316))
-        browse(env, main)
+        browse(env, main, entry)
         # From here as a fast typist: "Next" and the licence typed ahead of
         # the licence dialog's opening, then, once the run has ended and the
         # shortcut dialog is up, its answer and "OK" in the main window.
