@@ -62,8 +62,8 @@ class TForm;
 // The form MessageDlg shows, hidden: the icon of the kind at the left, the
 // text beside it, broken between words at half the screen's width, the
 // buttons in a row centred below in the order Yes, No, OK, Cancel, Abort,
-// Retry, Ignore, the first of them focused; captioned as the kind says, a dialog frame, centred on the screen, sized
-// from its text and buttons in pixels at 96 dpi as the VCL sizes it.
+// Retry, Ignore, the first of them focused; captioned as the kind says, a dialog frame, centred on
+// the screen, sized from its text and buttons in pixels at 96 dpi as the VCL sizes it.
 std::unique_ptr<TForm> CreateMessageDialog(const MessageBoxRequest& request);
 // Shows that form modally; Esc, the close box and Alt+F4 give the escape
 // button's result.

@@ -168,9 +168,8 @@ TEST_P(MessageAnswerTest, TheBoxAnswersAsTheKeyOrTheCloseBoxSays) {
         c.answer(box);
       })
       .Start();
-  const TModalResult result =
-      MessageDlg(c.buttons == mbOK ? kErrorText : kConfirmText,
-                 c.buttons == mbOK ? mtError : mtConfirmation, c.buttons);
+  const TModalResult result = MessageDlg(c.buttons == mbOK ? kErrorText : kConfirmText,
+                                         c.buttons == mbOK ? mtError : mtConfirmation, c.buttons);
   EXPECT_EQ(script.Finish(), 0) << "no box came up";
   EXPECT_EQ(result, c.want);
   EXPECT_EQ(caption, c.buttons == mbOK ? "Error" : "Confirm");
@@ -180,8 +179,8 @@ TEST_P(MessageAnswerTest, TheBoxAnswersAsTheKeyOrTheCloseBoxSays) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, MessageAnswerTest,
     ::testing::Values(
-        AnswerCase{"Enter on Yes", mbYesNo, [](TForm& f) { gui::testing::PressKey(f, Key::Return); },
-                   mrYes},
+        AnswerCase{"Enter on Yes", mbYesNo,
+                   [](TForm& f) { gui::testing::PressKey(f, Key::Return); }, mrYes},
         AnswerCase{"Esc", mbYesNo, [](TForm& f) { gui::testing::PressKey(f, Key::Escape); }, mrNo},
         AnswerCase{"the close box", mbYesNo, [](TForm& f) { gui::testing::CloseBox(f); }, mrNo},
         AnswerCase{"Alt+F4", mbYesNo, [](TForm& f) { gui::testing::PressKey(f, Key::F4, ssAlt); },
@@ -196,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                    mrNo},
         AnswerCase{"Esc on OK", mbOK, [](TForm& f) { gui::testing::PressKey(f, Key::Escape); },
                    mrOk},
-        AnswerCase{"the close box on OK", mbOK, [](TForm& f) { gui::testing::CloseBox(f); }, mrOk}));
+        AnswerCase{"the close box on OK", mbOK, [](TForm& f) { gui::testing::CloseBox(f); },
+                   mrOk}));
 
 // --- activation handed back ---
 

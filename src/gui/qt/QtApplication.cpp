@@ -192,7 +192,8 @@ class QtApplicationPeer : public ApplicationPeer {
   // The toolkit's own box, as the system's is on Windows: the default
   // error display only.
   TModalResult ShowMessageBox(const MessageBoxRequest& request) override {
-    QMessageBox box(IconOf(request.icon), ToQ(request.title), WithWindowsLineBreaks(ToQ(request.text)));
+    QMessageBox box(IconOf(request.icon), ToQ(request.title),
+                    WithWindowsLineBreaks(ToQ(request.text)));
     box.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QAbstractButton*, TMsgDlgButtons>> buttons;
     for (TMsgDlgButtons b : {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore}) {
@@ -212,11 +213,12 @@ class QtApplicationPeer : public ApplicationPeer {
   TPoint TextExtent(const TFont& font, const std::string& text, int wrapWidth) override {
     const QFontMetrics metrics(ToQFont(font));
     const QString lines = WithWindowsLineBreaks(ToQ(text));
-    const QSize size = wrapWidth > 0 ? metrics
-                                           .boundingRect(QRect(0, 0, wrapWidth, 0),
-                                                         Qt::TextWordWrap | Qt::TextExpandTabs, lines)
-                                           .size()
-                                     : metrics.size(Qt::TextExpandTabs, lines);
+    const QSize size = wrapWidth > 0
+                           ? metrics
+                                 .boundingRect(QRect(0, 0, wrapWidth, 0),
+                                               Qt::TextWordWrap | Qt::TextExpandTabs, lines)
+                                 .size()
+                           : metrics.size(Qt::TextExpandTabs, lines);
     return {size.width(), size.height()};
   }
 

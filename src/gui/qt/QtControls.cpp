@@ -203,8 +203,8 @@ class LabelPeer : public ClickablePeer {
       Label()->setText(WithWindowsLineBreaks(ToQ(caption)));
       return;
     }
-    Label()->setText(WithWindowsLineBreaks(Owner().FocusControl() ? ToQ(caption)
-                                                                   : WithoutAccessMarks(caption)));
+    Label()->setText(
+        WithWindowsLineBreaks(Owner().FocusControl() ? ToQ(caption) : WithoutAccessMarks(caption)));
   }
 
   void SyncState() override {

@@ -27,8 +27,8 @@ LPCSTR IconNameOf(MessageIcon icon) {
 
 TPoint MessageTextExtent(const TFont& font, const std::string& text, int wrapWidth) {
   RECT r{0, 0, wrapWidth, 0};
-  const UINT flags = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS |
-                     (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
+  const UINT flags =
+      DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, FontOf(font));
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);

@@ -12,10 +12,10 @@ namespace platform {
 void LimitDllSearchToSystemFolder() {
   using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
-  const auto limit = kernel ? reinterpret_cast<SetDefaultDllDirectoriesFunction>(
-                                  reinterpret_cast<void*>(
-                                      GetProcAddress(kernel, "SetDefaultDllDirectories")))
-                            : nullptr;
+  const auto limit =
+      kernel ? reinterpret_cast<SetDefaultDllDirectoriesFunction>(
+                   reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
+             : nullptr;
   if (limit && limit(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
   SetDllDirectoryA("");
 }

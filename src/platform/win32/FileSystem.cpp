@@ -60,9 +60,9 @@ WinError WriteAll(HANDLE file, const void* data, std::size_t size) {
 // them in the ANSI code page too. Names the locale calls equal keep a
 // fixed order by their bytes.
 bool ListedBefore(const DirEntry& a, const DirEntry& b) {
-  const int order = CompareStringA(
-      LOCALE_USER_DEFAULT, NORM_IGNORECASE | LOCALE_USE_CP_ACP, a.name.data(),
-      static_cast<int>(a.name.size()), b.name.data(), static_cast<int>(b.name.size()));
+  const int order = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE | LOCALE_USE_CP_ACP,
+                                   a.name.data(), static_cast<int>(a.name.size()), b.name.data(),
+                                   static_cast<int>(b.name.size()));
   return order != CSTR_EQUAL ? order == CSTR_LESS_THAN : a.name < b.name;
 }
 
