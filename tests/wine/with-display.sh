@@ -8,12 +8,16 @@
 # seconds for each window it shows or hides to be mapped or unmapped, and
 # the forms' tests show hundreds of windows.
 #
-# openbox runs with its default focus settings, as on a user's desktop: it
-# focuses each new window and, when one closes, the window focused before.
-# The tests answer dialogs within milliseconds of their showing, faster
-# than any user, so the window manager's focus changes still arrive after
-# the program has moved on; the program itself hands the activation back
-# to the window that opened a dialog, whatever the window manager did.
+# openbox keeps its default focus settings but one: it does not focus new
+# windows on its own (focusNew). These tests answer a dialog within
+# milliseconds of its showing, faster than any typist. With focusNew, the
+# window manager's hand-over of the X focus to the dialog reaches Wine
+# after the dialog is gone and the program has made the window under it
+# active again; the X focus is then on no window of the program, so Wine
+# takes it for the user leaving and deactivates the program until the
+# window manager gives the focus back (focusLast, left on), and a test
+# that reads the focus in between finds none. The keyboard installations
+# (tests/e2e) run with every default and keys 50 ms apart.
 set -uo pipefail
 
 fifo=$(mktemp -d)
@@ -23,10 +27,14 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$fifo/display" 
 xvfb=$!
 read -r -t 20 number <"$fifo/display" || { echo "with-display.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
-# An empty configuration: openbox's defaults, whatever the user's own says.
+# openbox's defaults but focusNew, whatever the user's own configuration says.
 cat >"$fifo/rc.xml" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc"/>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus>
+    <focusNew>no</focusNew>
+  </focus>
+</openbox_config>
 EOF
 openbox --sm-disable --config-file "$fifo/rc.xml" >/dev/null 2>&1 &
 wm=$!

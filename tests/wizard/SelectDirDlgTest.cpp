@@ -416,6 +416,53 @@ TEST_F(SelectDirTest, AnsweringNoKeepsTheDialogOpenWithItsFieldAndCreatesNothing
   EXPECT_EQ(Form2->Edit1->Text(), kProgramFolder);
 }
 
+// Answers the Confirm box, the layer's own form, with a key once it is up;
+// `seen` gets its caption. Run from the box's modal loop.
+void AnswerConfirm(gui::Key key, std::string* seen, int turns = 0) {
+  gui::testing::Post([key, seen, turns] {
+    gui::TForm* box = gui::Application().ModalForm();
+    if (!box || box->Caption() != "Confirm") {
+      if (turns < 20000) AnswerConfirm(key, seen, turns + 1);
+      return;
+    }
+    *seen = box->Caption();
+    PressKey(*box, key);
+  });
+}
+
+// The Confirm box as the user meets it: Esc answers "&No" and the dialog
+// is active again with the focus on the control that had it; "y" answers
+// "&Yes" and the folder is made.
+TEST_F(SelectDirTest, TheConfirmBoxTakesEscAndYAndHandsTheFocusBackToTheDialog) {
+  MakeFolder("c:\\Data");
+  StartUp();
+  gui::Application().SetMessageBoxPresenter(nullptr);
+  std::string first, second;
+  std::string activeAfterEsc;
+  bool okFocusedBefore = false;
+  std::string fieldAfterEsc;
+  Browse({[&](TSelectDirDlg& d) {
+            AnswerConfirm(gui::Key::Escape, &first);
+            TypeAndOk("c:\\Data\\New")(d);
+          },
+          [&](TSelectDirDlg& d) {
+            gui::testing::ProcessEvents();
+            gui::TForm* active = gui::testing::ActiveForm();
+            activeAfterEsc = active ? active->Caption() : "(none)";
+            okFocusedBefore = gui::testing::FocusedControl(d) == d.OKButton;
+            fieldAfterEsc = d.DirEdit->Text();
+            AnswerConfirm(gui::KeyOf('Y'), &second);
+            PressKey(d, gui::Key::Return);
+          }});
+  EXPECT_EQ(first, "Confirm");
+  EXPECT_EQ(second, "Confirm");
+  EXPECT_EQ(activeAfterEsc, "Select Directory") << "the dialog was not active after the box";
+  EXPECT_TRUE(okFocusedBefore) << "the focus did not come back to OK";
+  EXPECT_EQ(fieldAfterEsc, "c:\\Data\\New");
+  EXPECT_TRUE(FolderExists("c:\\Data\\New"));
+  EXPECT_EQ(Form2->Edit1->Text(), "c:\\Data\\New");
+}
+
 TEST_F(SelectDirTest, AnExistingFolderIsTakenAtOnce) {
   MakeFolder("c:\\Data\\Tovra");
   StartUp();
