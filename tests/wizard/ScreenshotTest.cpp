@@ -1,4 +1,4 @@
-// Pictures of the three windows the user sees, as drawn at 96 dpi, written
+// Pictures of the windows the user sees, as drawn at 96 dpi, written
 // to screenshots/ in the test's working folder (the build tree). Each must
 // have its window's client size.
 #include <gtest/gtest.h>
@@ -50,6 +50,35 @@ TEST_F(ScreenshotTest, EachWindowIsDrawnAtItsClientSize) {
     const gui::TBitmap picture = Shoot(*shot.form, shot.file);
     EXPECT_EQ(picture.Width(), shot.width);
     EXPECT_EQ(picture.Height(), shot.height);
+  }
+}
+
+// The two message dialogs the wizard shows, as the layer builds them.
+TEST_F(ScreenshotTest, TheMessageDialogsAreDrawnAtTheSizeTheyWereBuiltTo) {
+  StartUp();
+  struct Box {
+    const char* file;
+    const char* text;
+    gui::TMsgDlgType type;
+    gui::TMsgDlgButtons buttons;
+  };
+  for (const Box& box :
+       {Box{"confirm-box.png", "The specified directory does not exist. Create it?",
+            gui::mtConfirmation, gui::mbYesNo},
+        Box{"error-box.png", "Unable to create folder: q:\\Tovra. \rChose another one.",
+            gui::mtError, gui::mbOK}}) {
+    SCOPED_TRACE(box.file);
+    gui::MessageBoxRequest request;
+    request.title = gui::MessageDlgCaption(box.type);
+    request.text = box.text;
+    request.icon = box.type == gui::mtError ? gui::MessageIcon::Stop : gui::MessageIcon::Question;
+    request.buttons = box.buttons;
+    request.defaultButton = box.buttons == gui::mbOK ? gui::mbOK : gui::mbYes;
+    request.escapeButton = box.buttons == gui::mbOK ? gui::mbOK : gui::mbNo;
+    const auto form = gui::CreateMessageDialog(request);
+    const gui::TBitmap picture = Shoot(*form, box.file);
+    EXPECT_EQ(picture.Width(), form->ClientWidth());
+    EXPECT_EQ(picture.Height(), form->ClientHeight());
   }
 }
 
