@@ -74,6 +74,17 @@ def value_of(node):
     return f"{value.currentValue:g}"
 
 
+def text_of(node):
+    """What a text field holds, its blanks and line breaks as single blanks."""
+    if node.getRoleName() != "text":
+        return ""
+    try:
+        text = node.queryText()
+    except NotImplementedError:
+        return ""
+    return " ".join(text.getText(0, text.characterCount).split())
+
+
 def label_of(node):
     """The name a screen reader says: the node's own, else its label's."""
     if node.name:
@@ -90,7 +101,7 @@ def read_tree(top):
 
     def walk(node, depth):
         states = node.getState()
-        rows.append((depth, node.getRoleName(), label_of(node), value_of(node),
+        rows.append((depth, node.getRoleName(), label_of(node), value_of(node) or text_of(node),
                      states.contains(pyatspi.STATE_SHOWING), states.contains(pyatspi.STATE_MODAL)))
         for child in node:
             walk(child, depth + 1)
@@ -99,7 +110,8 @@ def read_tree(top):
     print(f"{top.name}:")
     for depth, role, name, value, showing, modal in rows:
         notes = ("" if showing else " (not showing)") + (" (modal)" if modal else "")
-        print(f"  {'  ' * depth + role:<22}| {name:<30}| {value}{notes}")
+        shown = value if len(value) <= 40 else value[:37] + "..."
+        print(f"  {'  ' * depth + role:<22}| {name:<30}| {shown}{notes}")
     sys.stdout.flush()
     return rows
 
@@ -115,12 +127,13 @@ def check_main(rows):
     top = rows[0]
     if top[1:3] != ("frame", "Setup") or top[5]:
         raise Failure(f"the main window reads {top[1:3]}, modal {top[5]}: want a frame named Setup")
+    # Qt's bridge gives a group box the AT-SPI role "panel", named by its caption.
     expect_rows(rows, [("push button", "Next"), ("push button", "Cancel"), ("push button", "Browse..."),
-                       ("image", "RuvodO"), ("progress bar", "", "0")], "the main window")
-    if not any(row[1] == "grouping" and row[2] == "Target folder:" for row in rows):
-        raise Failure("no grouping named 'Target folder:'")
-    if not any(row[1] == "text" and row[2].startswith("Target folder:") for row in rows):
-        raise Failure("the target folder's field is not named by its group box")
+                       ("panel", "Target folder:"), ("image", "RuvodO"), ("progress bar", "", "0"),
+                       ("text", "Target folder:", "c:\\Program Files\\Tovra\\VANTIRA")],
+                "the main window")
+    if not any(row[1] == "text" and "Tovra VANTIRA" in row[3] for row in rows):
+        raise Failure("the welcome text cannot be read")
     gauge = [row for row in rows if row[1] == "progress bar"]
     if len(gauge) != 1 or gauge[0][4]:
         raise Failure(f"the gauge should be there and hidden before the run: {gauge}")
@@ -172,7 +185,7 @@ def run(setup, env):
             pump(1.0)
             check_dialog(read_tree(shortcuts), "Shorcut",
                          [("push button", "Yes"), ("push button", "No"),
-                          ("grouping", "Create shortcut to program:"),
+                          ("panel", "Create shortcut to program:"),
                           ("check box", "on desktop"), ("check box", "in Menu Start")])
         gauge_events = [s for s in heard.sources if s.getRoleName() == "progress bar"]
         print(f"value-changed events of the gauge: {len(gauge_events)} "
