@@ -4,12 +4,11 @@
 // asks, and a WinEvent listener that hears the gauge during an
 // installation. Each table is printed as it was read.
 //
-// Wine's own objects for the standard controls (buttons, edits, check and
-// radio buttons) report the role "client" where Windows reports the
-// control's kind, and read an edit's text as its name: roles and values are
-// checked only where the program answers itself (the controls it draws),
-// names everywhere but on the memos, whose text must be read one way or
-// the other.
+// Standard controls keep the system's objects, and Wine's for buttons,
+// check and radio buttons report the role "client" where Windows reports
+// the control's kind: roles and values are checked only where the program
+// answers itself (the controls it draws), names everywhere but on the
+// memos, whose text must be read, as name or as value.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,6 +37,32 @@ using gui::testing::ClickAt;
 using gui_testing::ModalScript;
 using wizard_testing::WizardTest;
 
+// The screen reader's side of oleacc. Loaded, not linked: its import
+// library defines IID_IAccessible a second time beside libuuid's.
+struct OleaccClient {
+  decltype(&::AccessibleObjectFromWindow) fromWindow = nullptr;
+  decltype(&::AccessibleObjectFromEvent) fromEvent = nullptr;
+  decltype(&::GetRoleTextA) roleText = nullptr;
+};
+
+template <class F>
+void Resolve(HMODULE module, const char* name, F& function) {
+  function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const OleaccClient& Oleacc() {
+  static const OleaccClient client = [] {
+    OleaccClient c;
+    HMODULE module = LoadLibraryA("oleacc.dll");
+    Resolve(module, "AccessibleObjectFromWindow", c.fromWindow);
+    Resolve(module, "AccessibleObjectFromEvent", c.fromEvent);
+    Resolve(module, "GetRoleTextA", c.roleText);
+    EXPECT_TRUE(c.fromWindow && c.fromEvent && c.roleText) << "oleacc.dll";
+    return c;
+  }();
+  return client;
+}
+
 std::string AnsiOf(BSTR text) {
   if (!text) return {};
   const int length = static_cast<int>(SysStringLen(text));
@@ -50,7 +75,7 @@ std::string AnsiOf(BSTR text) {
 
 std::string RoleText(LONG role) {
   char text[64] = "";
-  GetRoleTextA(static_cast<DWORD>(role), text, sizeof text);
+  if (Oleacc().roleText) Oleacc().roleText(static_cast<DWORD>(role), text, sizeof text);
   return text;
 }
 
@@ -63,7 +88,8 @@ struct Heard {
 };
 
 Heard ReadObject(IAccessible* object, VARIANT child, const std::string& control) {
-  Heard heard{control};
+  Heard heard;
+  heard.control = control;
   VARIANT role;
   VariantInit(&role);
   if (SUCCEEDED(object->get_accRole(child, &role)) && role.vt == VT_I4) heard.role = role.lVal;
@@ -89,13 +115,31 @@ VARIANT Self() {
 Heard Read(const gui::TControl& control) {
   auto* hwnd = static_cast<HWND>(gui::win32::testing::WindowOf(control));
   IAccessible* object = nullptr;
-  const HRESULT got = AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible,
+  if (!Oleacc().fromWindow) return {};
+  const HRESULT got = Oleacc().fromWindow(hwnd, OBJID_CLIENT, IID_IAccessible,
                                                  reinterpret_cast<void**>(&object));
   EXPECT_TRUE(SUCCEEDED(got) && object) << control.Name() << ": no object, " << got;
-  if (!object) return {control.Name()};
+  if (!object) {
+    Heard none;
+    none.control = control.Name();
+    return none;
+  }
   Heard heard = ReadObject(object, Self(), control.Name());
   object->Release();
   return heard;
+}
+
+// A text as a cell of the printed table: blanks and line breaks as one
+// blank, cut after 40 characters.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\r' || c == '\n' || c == '\t';
+    if (blank && (line.empty() || line.back() == ' ')) continue;
+    line += blank ? ' ' : c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line.size() <= 40 ? line : line.substr(0, 37) + "...";
 }
 
 // The window and every control on it, printed as a table.
@@ -105,7 +149,8 @@ std::vector<Heard> ReadWindow(gui::TForm& form) {
   std::printf("%s (%s):\n", form.Name().c_str(), form.Caption().c_str());
   for (const Heard& h : table) {
     std::printf("  %-13s| %-14s| %-28s| %s%s\n", h.control.c_str(), RoleText(h.role).c_str(),
-                h.name.c_str(), h.value.c_str(), h.invisible ? " (invisible)" : "");
+                OneLine(h.name).c_str(), OneLine(h.value).c_str(),
+                h.invisible ? " (invisible)" : "");
   }
   std::fflush(stdout);
   return table;
@@ -135,7 +180,9 @@ void ExpectTable(const std::vector<Heard>& table, const std::vector<Expected>& e
       EXPECT_EQ(h.value, e.value);
       EXPECT_EQ(h.invisible, e.invisible);
     }
-    if (e.name) EXPECT_EQ(h.name, e.name);
+    if (e.name) {
+      EXPECT_EQ(h.name, e.name);
+    }
   }
 }
 
@@ -174,7 +221,8 @@ void CALLBACK HearValue(HWINEVENTHOOK, DWORD, HWND hwnd, LONG objectId, LONG chi
   IAccessible* object = nullptr;
   VARIANT child;
   VariantInit(&child);
-  if (FAILED(AccessibleObjectFromEvent(hwnd, objectId, childId, &object, &child)) || !object) {
+  if (!Oleacc().fromEvent ||
+      FAILED(Oleacc().fromEvent(hwnd, objectId, childId, &object, &child)) || !object) {
     g_heard->values.push_back("(no object)");
     return;
   }
@@ -270,14 +318,15 @@ TEST_F(ScreenReaderTest, AListenerHearsEachNewPercentageOfTheGaugeDuringTheRun) 
   ValueEvents heard;
   heard.gauge = static_cast<HWND>(gui::win32::testing::WindowOf(*wizard::Form2->G1));
   g_heard = &heard;
-  HWINEVENTHOOK hook =
-      SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, HearValue,
-                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  // In context, as a screen reader's hook in the program: called inside
+  // the notification, while the run holds the thread.
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE,
+                                       GetModuleHandleA(nullptr), HearValue,
+                                       GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
   ASSERT_NE(hook, nullptr);
   // Colours repaint the gauge without changing its value: no event.
   wizard::Form2->G1->SetForeColor(gui::clRed);
   Install([](gui::TForm&) {});
-  gui::testing::ProcessEvents();  // where the system queues the events for the loop
   UnhookWinEvent(hook);
   g_heard = nullptr;
 
@@ -288,14 +337,11 @@ TEST_F(ScreenReaderTest, AListenerHearsEachNewPercentageOfTheGaugeDuringTheRun) 
   EXPECT_EQ(heard.others, 0);
   ASSERT_GE(heard.values.size(), 2u) << "one event per file at least";
   EXPECT_EQ(heard.values.back(), "100%");
-  // Each event tells a new percentage: never the same one twice. Where the
-  // listener is called inside the notification (Wine), it reads each
-  // value as it was then, rising.
+  EXPECT_NE(heard.values.front(), "0%") << "the new colour is no new value";
+  // Each event tells a new percentage: rising, never the same one twice.
   for (std::size_t i = 1; i < heard.values.size(); ++i) {
-    const int before = std::atoi(heard.values[i - 1].c_str());
-    const int now = std::atoi(heard.values[i].c_str());
-    EXPECT_TRUE(now > before || heard.values[i] == "100%") << heard.values[i - 1] << " then "
-                                                          << heard.values[i];
+    EXPECT_GT(std::atoi(heard.values[i].c_str()), std::atoi(heard.values[i - 1].c_str()))
+        << heard.values[i - 1] << " then " << heard.values[i];
   }
 }
 
