@@ -42,7 +42,7 @@ using wizard_testing::WizardTest;
 struct OleaccClient {
   decltype(&::AccessibleObjectFromWindow) fromWindow = nullptr;
   decltype(&::AccessibleObjectFromEvent) fromEvent = nullptr;
-  decltype(&::GetRoleTextA) roleText = nullptr;
+  decltype(&::GetRoleTextW) roleText = nullptr;
 };
 
 template <class F>
@@ -56,7 +56,7 @@ const OleaccClient& Oleacc() {
     HMODULE module = LoadLibraryA("oleacc.dll");
     Resolve(module, "AccessibleObjectFromWindow", c.fromWindow);
     Resolve(module, "AccessibleObjectFromEvent", c.fromEvent);
-    Resolve(module, "GetRoleTextA", c.roleText);
+    Resolve(module, "GetRoleTextW", c.roleText);
     EXPECT_TRUE(c.fromWindow && c.fromEvent && c.roleText) << "oleacc.dll";
     return c;
   }();
@@ -73,10 +73,13 @@ std::string AnsiOf(BSTR text) {
   return out;
 }
 
+// In the system's language, in UTF-8 for the log.
 std::string RoleText(LONG role) {
-  char text[64] = "";
-  if (Oleacc().roleText) Oleacc().roleText(static_cast<DWORD>(role), text, sizeof text);
-  return text;
+  wchar_t text[64] = L"";
+  if (Oleacc().roleText) Oleacc().roleText(static_cast<DWORD>(role), text, 64);
+  char utf8[256] = "";
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+  return utf8;
 }
 
 // One control as a screen reader reads it.
