@@ -28,3 +28,8 @@ add_dependencies(tovra_payload_resources tovra_payload_check)
 # them in: every executable that links the payload gets the objects.
 add_library(tovra_payload INTERFACE)
 target_link_libraries(tovra_payload INTERFACE $<TARGET_OBJECTS:tovra_payload_resources> tovra_platform)
+# Sections that start on page boundaries in the file, as they do in memory:
+# the loader then maps them from the file. At ld's default of 512 bytes
+# Wine reads the whole image, payload and all, into memory before the
+# program's first line (5 s for a payload of 1 GiB).
+target_link_options(tovra_payload INTERFACE -Wl,--file-alignment=4096)
