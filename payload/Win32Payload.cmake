@@ -2,14 +2,35 @@
 # and Program.rc into its version record, icon and manifest. The check runs
 # first and writes its stamp only for a sound edition; the resources wait
 # for it.
+#
+# The check also stops a payload too large for the program to start. The
+# whole image is mapped as one piece of the process's address space:
+# - 32-bit: 2 GiB of it, and the piece the image gets at its base
+#   (0x00400000) reaches at most to 0x68000000, where the 32-bit Wine
+#   loader's reserve for Windows memory ends (on Windows the system DLLs lie
+#   higher, under 0x78000000): 1,660 MiB of image. 60 MiB of that stay for
+#   the code, the other resources and the heaps and stacks made beside it.
+# - 64-bit: the format gives an image 32-bit sizes and offsets (SizeOfImage,
+#   each resource's RVA and size, SizeofResource), and Microsoft's linker
+#   makes no image beyond 2 GiB; the payload stays 64 MiB below that.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(TOVRA_PAYLOAD_MAX_MIB 1600)
+  set(payload_program "the 32-bit Setup.exe (windows-x86)")
+else()
+  set(TOVRA_PAYLOAD_MAX_MIB 1984)
+  set(payload_program "the 64-bit Setup.exe (windows-x64)")
+endif()
+math(EXPR payload_max_bytes "${TOVRA_PAYLOAD_MAX_MIB} * 1024 * 1024")
 set(PAYLOAD_STAMP ${CMAKE_CURRENT_BINARY_DIR}/payload.checked)
 add_custom_command(OUTPUT ${PAYLOAD_STAMP}
   COMMAND ${Python3_EXECUTABLE} ${PAYLOAD_TOOL} check --script ${PAYLOAD_SCRIPT}
           --search ${CMAKE_CURRENT_SOURCE_DIR} --search ${payload_dir}
+          --max-bytes ${payload_max_bytes} --max-for "${payload_program}"
           --stamp ${PAYLOAD_STAMP} --depfile ${PAYLOAD_STAMP}.d
   DEPENDS ${PAYLOAD_TOOL} ${PAYLOAD_SCRIPT} ${standins}
   DEPFILE ${PAYLOAD_STAMP}.d
-  COMMENT "Checking the payload")
+  COMMENT "Checking the payload"
+  VERBATIM)
 add_custom_target(tovra_payload_check DEPENDS ${PAYLOAD_STAMP})
 
 # windres finds the files the script names in its include folders, in the
