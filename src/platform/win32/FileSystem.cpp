@@ -54,45 +54,56 @@ WinError WriteAll(HANDLE file, const void* data, std::size_t size) {
   return kErrorSuccess;
 }
 
-// CreateFileA(CREATE_ALWAYS), exclusive: the file the program writes.
+// CreateFileA(CREATE_ALWAYS), exclusive: the file the program writes. A
+// file that is not there yet is made with CREATE_NEW, which ends the same:
+// Wine empties a file opened with CREATE_ALWAYS with ftruncate even when
+// it has just made it, and on ext4 a file emptied so is written out to
+// disk at its close (auto_da_alloc), 50 ms for each 256 MiB written.
 UniqueFile CreateForWriting(const std::string& path) {
-  return UniqueFile(CreateFileA(path.c_str(), GENERIC_WRITE, 0 /* no sharing */, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const auto open = [&path](DWORD disposition) {
+    return UniqueFile(CreateFileA(path.c_str(), GENERIC_WRITE, 0 /* no sharing */, nullptr,
+                                  disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+  };
+  UniqueFile file = open(CREATE_NEW);
+  if (file.Valid() || GetLastError() != ERROR_FILE_EXISTS) return file;
+  return open(CREATE_ALWAYS);
 }
 
-// Reads exactly `size` bytes at `offset` of the file; false otherwise.
-bool ReadAt(HANDLE file, std::int64_t offset, void* into, DWORD size) {
-  OVERLAPPED at{};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+// Reads exactly `size` bytes from where the file's pointer stands; false
+// otherwise.
+bool ReadExactly(HANDLE file, void* into, DWORD size) {
   DWORD read = 0;
-  return ReadFile(file, into, size, &read, &at) && read == size;
+  return ReadFile(file, into, size, &read, nullptr) && read == size;
 }
 
-// A resource's bytes copied out of the program's file through a buffer that
-// stays in the processor's cache, a quarter of a MiB at a time. Writing
-// them from the image's mapped pages instead makes the system fault every
-// page of the payload in and copy from a user mapping: under Wine that was
-// four to six times slower than this, and left the whole payload resident.
-// The first piece is compared with the bytes in memory: a file that no
-// longer holds them (the program's file renamed and another put in its
-// place) gives way to the memory from there on.
-constexpr DWORD kCopyPiece = 256 * 1024;
+// A resource's bytes copied out of the program's file through a buffer of
+// a MiB, which stays in the processor's cache, read from where the file's
+// pointer stands (a read at an offset of its own costs Wine a call to its
+// server and a seek each). Writing them from the image's mapped pages
+// instead makes the system fault every page of the payload in and copy
+// from a user mapping: under Wine that took four to six times as long as
+// this, and left the whole payload resident. The first piece is compared
+// with the bytes in memory: a file that no longer holds them (the
+// program's file renamed and another put in its place) gives way to the
+// memory from there on.
+constexpr DWORD kCopyPiece = 1024 * 1024;
 
 WinError CopyOut(HANDLE program, HANDLE file, const ResourceView& resource) {
   std::vector<unsigned char> buffer(std::min<std::size_t>(resource.size, kCopyPiece));
+  LARGE_INTEGER offset;
+  offset.QuadPart = resource.fileOffset;
+  bool fromFile = SetFilePointerEx(program, offset, nullptr, FILE_BEGIN) != FALSE;
   std::size_t done = 0;
-  while (done < resource.size) {
+  while (fromFile && done < resource.size) {
     const auto piece = static_cast<DWORD>(std::min<std::size_t>(resource.size - done, kCopyPiece));
-    if (!ReadAt(program, resource.fileOffset + static_cast<std::int64_t>(done), buffer.data(),
-                piece) ||
-        (done == 0 && std::memcmp(buffer.data(), resource.data, piece) != 0)) {
-      return WriteAll(file, resource.data + done, resource.size - done);
-    }
+    fromFile = ReadExactly(program, buffer.data(), piece) &&
+               (done > 0 || std::memcmp(buffer.data(), resource.data, piece) == 0);
+    if (!fromFile) break;
     if (WinError error = WriteAll(file, buffer.data(), piece)) return error;
     done += piece;
   }
-  return kErrorSuccess;
+  return done < resource.size ? WriteAll(file, resource.data + done, resource.size - done)
+                              : kErrorSuccess;
 }
 
 // The running program's path, in UTF-16: its ANSI form may not spell a

@@ -19,10 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ResourceView;
 
-// RUVODO_EXE is 933,376 bytes: three whole pieces of the copy and a short one.
+// RUVODO_HU is 1,163,776 bytes: one whole piece of the copy (a MiB) and a
+// short one.
 // (The store's view points into the image, whose bytes are the file's.)
 ResourceView Payload() {
-  const auto view = platform::MakeEmbeddedResources()->Find("RUVODO_EXE");
+  const auto view = platform::MakeEmbeddedResources()->Find("RUVODO_HU");
   return view ? *view : ResourceView{};
 }
 
@@ -53,15 +54,15 @@ void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.name; }
 
 class Win32ProgramFileCopyCases : public ::testing::TestWithParam<CopyCase> {};
 
-// The memory below differs from the file in the second piece in every case,
+// The memory below differs from the file in its last byte in every case,
 // so the written bytes tell where they were copied from: the file where it
 // holds the resource, the memory where it does not.
 TEST_P(Win32ProgramFileCopyCases, WrittenFromTheFileOnlyWhereItHoldsTheResource) {
   const ResourceView real = Payload();
-  ASSERT_GT(real.size, 3u * 256 * 1024);
+  ASSERT_GT(real.size, 1024u * 1024);
   const std::string file(reinterpret_cast<const char*>(real.data), real.size);
   std::string memory = file;
-  memory[300000] = static_cast<char>(memory[300000] ^ 0x5A);
+  memory.back() = static_cast<char>(memory.back() ^ 0x5A);
   if (GetParam().firstPieceDiffers) memory[0] = static_cast<char>(memory[0] ^ 0x5A);
   ResourceView view{reinterpret_cast<const unsigned char*>(memory.data()), memory.size(),
                     real.fileOffset};
