@@ -4,15 +4,18 @@
 # for it.
 #
 # The check also stops a payload too large for the program to start. The
-# whole image is mapped as one piece of the process's address space:
-# - 32-bit: 2 GiB of it, and the piece the image gets at its base
-#   (0x00400000) reaches at most to 0x68000000, where the 32-bit Wine
-#   loader's reserve for Windows memory ends (on Windows the system DLLs lie
-#   higher, under 0x78000000): 1,660 MiB of image. 60 MiB of that stay for
-#   the code, the other resources and the heaps and stacks made beside it.
+# whole image is mapped as one piece of the process's address space, at
+# its base, before the first line runs (README.md, "How large a payload
+# can be"):
+# - 32-bit: 2 GiB of address space. From the base, 0x00400000, the image
+#   must end below the system DLLs that have to load at their own places:
+#   the 32-bit ntdll and kernel32 lie above 0x70000000 on Windows and at
+#   0x7B600000 and up under Wine. 1,600 MiB of payload end the image near
+#   0x64500000, leaving some 180 MiB below them for the heaps, the stacks
+#   and the DLLs that can move.
 # - 64-bit: the format gives an image 32-bit sizes and offsets (SizeOfImage,
 #   each resource's RVA and size, SizeofResource), and Microsoft's linker
-#   makes no image beyond 2 GiB; the payload stays 64 MiB below that.
+#   makes no image of 2 GiB or more; the payload stays 64 MiB below that.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(TOVRA_PAYLOAD_MAX_MIB 1600)
   set(payload_program "the 32-bit Setup.exe (windows-x86)")
