@@ -15,6 +15,9 @@ itself with the stand-ins, in one run:
 
 The payload is bench/make-payload.sh's (shared with own-file.sh), and the
 build with it a cross build of its own (about 3 GiB for 1 GiB of payload).
+The Wine prefix, with both copies while a run lasts (2 GiB), goes in a
+scratch folder under $TOVRA_BENCH_DIR (default: the temporary folder),
+removed at the end.
 
     wine_own_file.py [--arch x64|x86] [--build DIR] [--payload DIR] [--mib N]
         [--standins DIR] [--runs 7] [--work DIR]
@@ -211,7 +214,8 @@ def main():
             print(f"target: {name}: SKIPPED: {reason}")
         return wine.SKIPPED
     build(args)
-    work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="tovra-wine-own-")
+    work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(
+        prefix="tovra-wine-own-", dir=os.environ.get("TOVRA_BENCH_DIR"))
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     try:
