@@ -11,7 +11,10 @@ itself with the stand-ins, in one run:
   (wait4's ru_maxrss), against the payload plus 64 MiB;
 - start-up: Setup.exe carrying the payload against Setup.exe with the
   stand-ins (the build given by --standins), from start to the main window
-  (bench/wine_startup.py's measure).
+  (bench/wine_startup.py's measure);
+- printed, not a target: Setup.exe itself installing by keyboard, from the
+  Enter that accepts the licence to the shortcut dialog shown (polled with
+  xdotool, so some 10 to 30 ms coarse), in turns with cp (--keyboard-runs).
 
 The payload is bench/make-payload.sh's (shared with own-file.sh), and the
 build with it a cross build of its own (about 3 GiB for 1 GiB of payload).
@@ -20,7 +23,7 @@ scratch folder under $TOVRA_BENCH_DIR (default: the temporary folder),
 removed at the end.
 
     wine_own_file.py [--arch x64|x86] [--build DIR] [--payload DIR] [--mib N]
-        [--standins DIR] [--runs 7] [--work DIR]
+        [--standins DIR] [--runs 11] [--keyboard-runs 3] [--work DIR]
 
 Exit status 1 when a target is missed, 77 when this machine cannot run the
 programs.
@@ -41,6 +44,7 @@ sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
 sys.path.insert(0, HERE)
 import install_by_keyboard as e2e  # noqa: E402
 import install_by_keyboard_wine as wine  # noqa: E402
+import keyboard_steps as steps  # noqa: E402
 import wine_startup  # noqa: E402
 
 UNPACK_TARGET = 0.9    # throughput, at least this share of cp's
@@ -128,6 +132,52 @@ def measure_unpacking(env, loader, program, files, drive, runs):
     return ours, theirs, peaks
 
 
+def install_by_keyboard(env, loader, setup, drive):
+    """Seconds from the Enter that accepts the licence to the shortcut dialog."""
+    shutil.rmtree(os.path.join(drive, "Program Files", "Tovra"), ignore_errors=True)
+    os.sync()
+    program = wine.start(env, loader, setup)
+    try:
+        main = wine.main_window(env, "Setup")
+        e2e.keys(env, main, *steps.NEXT)
+        licence = e2e.find_window(env, "Licence agreement")
+        e2e.keys(env, licence, *steps.ACCEPT_LICENCE[:-1])
+        start = time.perf_counter()
+        e2e.run(["xdotool", "key", "--clearmodifiers", steps.ACCEPT_LICENCE[-1]], env)
+        shortcuts = wine_startup.visible(env, "Shorcut")
+        while shortcuts is None:
+            if time.perf_counter() - start > 120:
+                raise e2e.Failure("no shortcut dialog within 120 s")
+            shortcuts = wine_startup.visible(env, "Shorcut")
+        elapsed = time.perf_counter() - start
+        e2e.keys(env, shortcuts, *steps.YES_TO_SHORTCUTS)
+        e2e.wait_gone(env, shortcuts)
+        e2e.keys(env, main, *steps.OK_AT_THE_END)
+        e2e.finish(program)
+    finally:
+        if program.poll() is None:
+            program.kill()
+    shutil.rmtree(os.path.join(drive, "Program Files", "Tovra"), ignore_errors=True)
+    return elapsed
+
+
+def measure_keyboard(env, loader, setup, files, drive, runs):
+    read_through(setup)  # not read yet in this run: its payload would come from the disk
+    ours, theirs = [], []
+    for round_ in range(runs):
+        for side in (("ours", "cp") if round_ % 2 == 0 else ("cp", "ours")):
+            if side == "ours":
+                ours.append(install_by_keyboard(env, loader, setup, drive))
+            else:
+                theirs.append(cp_once(files, drive))
+    shutil.rmtree(os.path.join(drive, "cp-target"), ignore_errors=True)
+    ratio = statistics.median(theirs) / statistics.median(ours)
+    print(f"{os.path.basename(setup)} by keyboard, licence accepted to shortcut dialog: "
+          f"runs {', '.join(f'{x * 1000:.0f}' for x in ours)} ms; cp "
+          f"{', '.join(f'{x * 1000:.0f}' for x in theirs)} ms; throughput of cp's "
+          f"{ratio:.3f} (printed, not a target)")
+
+
 def line(name, value, op, limit, met):
     return f"target: {name} = {value} ({op} {limit}) {'met' if met else 'MISSED'}"
 
@@ -177,12 +227,15 @@ def run(args, work):
             env, loader, os.path.join(args.build, "bench", "win32", "bench_install_own.exe"),
             files, drive, args.runs)
         met = report_unpacking(args.arch, mib_payload, ours, theirs, peaks, names)
+        setup = os.path.join(args.build, "src", "setup", "Setup.exe")
+        if args.keyboard_runs > 0:
+            measure_keyboard(env, loader, setup, files, drive, args.keyboard_runs)
         standins = os.path.join(args.standins, "src", "setup", "Setup.exe")
         if not os.path.isfile(standins):
             print(f"target: {names[2]}: SKIPPED: no Setup.exe with the stand-ins in {args.standins}")
         else:
             programs = [("stand-ins", standins, "Setup"),
-                        ("with payload", os.path.join(args.build, "src", "setup", "Setup.exe"), "Setup")]
+                        ("with payload", setup, "Setup")]
             times = wine_startup.measure(env, loader, programs, args.runs)
             met = report_startup(args.arch, times, names[2]) and met
         server.terminate()
@@ -202,7 +255,8 @@ def main():
     parser.add_argument("--mib", type=int, default=int(os.environ.get("TOVRA_BENCH_OWN_MIB", "1024")))
     parser.add_argument("--standins", help="the build whose Setup.exe has the stand-ins "
                         "(default build/windows-<arch>)")
-    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--runs", type=int, default=11)
+    parser.add_argument("--keyboard-runs", type=int, default=3)
     parser.add_argument("--work")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build or os.path.join(SOURCE, "build", f"bench-own-windows-{args.arch}"))
