@@ -14,7 +14,9 @@ itself with the stand-ins, in one run:
   (bench/wine_startup.py's measure);
 - printed, not a target: Setup.exe itself installing by keyboard, from the
   Enter that accepts the licence to the shortcut dialog shown (polled with
-  xdotool, so some 10 to 30 ms coarse), in turns with cp (--keyboard-runs).
+  xdotool, so some 10 to 30 ms coarse), with the payload and with the
+  stand-ins, in turns with cp (--keyboard-runs); the difference of the two
+  is what the payload's unpacking adds to the real program's path.
 
 The payload is bench/make-payload.sh's (shared with own-file.sh), and the
 build with it a cross build of its own (about 3 GiB for 1 GiB of payload).
@@ -161,21 +163,25 @@ def install_by_keyboard(env, loader, setup, drive):
     return elapsed
 
 
-def measure_keyboard(env, loader, setup, files, drive, runs):
-    read_through(setup)  # not read yet in this run: its payload would come from the disk
-    ours, theirs = [], []
+def measure_keyboard(env, loader, setups, files, drive, runs):
+    """Setup.exe with the payload and with the stand-ins by keyboard, and cp,
+    in turns: what the payload adds to the keyboard path is the unpacking."""
+    for setup in setups.values():
+        read_through(setup)  # not read yet in this run: its payload would come from the disk
+    times = {label: [] for label in (*setups, "cp")}
     for round_ in range(runs):
-        for side in (("ours", "cp") if round_ % 2 == 0 else ("cp", "ours")):
-            if side == "ours":
-                ours.append(install_by_keyboard(env, loader, setup, drive))
-            else:
-                theirs.append(cp_once(files, drive))
+        for label in (list(times) if round_ % 2 == 0 else list(times)[::-1]):
+            times[label].append(cp_once(files, drive) if label == "cp" else
+                                install_by_keyboard(env, loader, setups[label], drive))
     shutil.rmtree(os.path.join(drive, "cp-target"), ignore_errors=True)
-    ratio = statistics.median(theirs) / statistics.median(ours)
-    print(f"{os.path.basename(setup)} by keyboard, licence accepted to shortcut dialog: "
-          f"runs {', '.join(f'{x * 1000:.0f}' for x in ours)} ms; cp "
-          f"{', '.join(f'{x * 1000:.0f}' for x in theirs)} ms; throughput of cp's "
-          f"{ratio:.3f} (printed, not a target)")
+    medians = {label: statistics.median(runs) for label, runs in times.items()}
+    for label, runs in times.items():
+        print(f"by keyboard, licence accepted to shortcut dialog, {label:12}: median "
+              f"{medians[label] * 1000:7.1f} ms  runs {', '.join(f'{x * 1000:.0f}' for x in runs)}")
+    if "stand-ins" in medians:
+        added = medians["with payload"] - medians["stand-ins"]
+        print(f"by keyboard, what the payload adds: {added * 1000:.0f} ms; cp's throughput over "
+              f"it: {medians['cp'] / added if added > 0 else float('inf'):.3f} (printed, not a target)")
 
 
 def line(name, value, op, limit, met):
@@ -228,9 +234,12 @@ def run(args, work):
             files, drive, args.runs)
         met = report_unpacking(args.arch, mib_payload, ours, theirs, peaks, names)
         setup = os.path.join(args.build, "src", "setup", "Setup.exe")
-        if args.keyboard_runs > 0:
-            measure_keyboard(env, loader, setup, files, drive, args.keyboard_runs)
         standins = os.path.join(args.standins, "src", "setup", "Setup.exe")
+        if args.keyboard_runs > 0:
+            setups = {"with payload": setup}
+            if os.path.isfile(standins):
+                setups["stand-ins"] = standins
+            measure_keyboard(env, loader, setups, files, drive, args.keyboard_runs)
         if not os.path.isfile(standins):
             print(f"target: {names[2]}: SKIPPED: no Setup.exe with the stand-ins in {args.standins}")
         else:
