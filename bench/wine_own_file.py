@@ -14,7 +14,7 @@ itself with the stand-ins, in one run:
   (bench/wine_startup.py's measure);
 - printed, not a target: Setup.exe itself installing by keyboard, from the
   Enter that accepts the licence to the shortcut dialog shown (polled with
-  xdotool, so some 10 to 30 ms coarse), with the payload and with the
+  xdotool every 20 ms, so some 20 to 40 ms coarse), with the payload and with the
   stand-ins, in turns with cp (--keyboard-runs); the difference of the two
   is what the payload's unpacking adds to the real program's path.
 
@@ -146,10 +146,13 @@ def install_by_keyboard(env, loader, setup, drive):
         e2e.keys(env, licence, *steps.ACCEPT_LICENCE[:-1])
         start = time.perf_counter()
         e2e.run(["xdotool", "key", "--clearmodifiers", steps.ACCEPT_LICENCE[-1]], env)
-        shortcuts = wine_startup.visible(env, "Shorcut")
+        shortcuts = None
         while shortcuts is None:
             if time.perf_counter() - start > 120:
                 raise e2e.Failure("no shortcut dialog within 120 s")
+            # Each poll starts xdotool, which takes a processor from the
+            # installation; a pause between polls leaves it the machine.
+            time.sleep(0.02)
             shortcuts = wine_startup.visible(env, "Shorcut")
         elapsed = time.perf_counter() - start
         e2e.keys(env, shortcuts, *steps.YES_TO_SHORTCUTS)
