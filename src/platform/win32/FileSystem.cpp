@@ -1,5 +1,6 @@
 // CreateFileA, WriteFile, CreateDirectoryA, GetFileAttributesA, DeleteFileA,
-// MoveFileA, the current folder and GetFullPathNameA, as Windows has them.
+// MoveFileA, the current folder and GetFullPathNameA, as Windows has them;
+// and ReadFile of the program's own file, out of which resources are copied.
 #include "platform/win32/FileSystem.h"
 
 #include <algorithm>
