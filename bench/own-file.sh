@@ -12,19 +12,7 @@ build="${1:-$source_dir/build/bench-own}"
 mib="${TOVRA_BENCH_OWN_MIB:-1024}"
 payload="$build/payload-files"
 
-# The edition's stand-ins, four of them grown to a quarter of the payload
-# each; made again only when the size asked for changes.
-each=$((mib / 4))
-grown=(RuvodO.exe RUVODO.HLP ruvodO.hu SorbiX.HU)
-if [ "$(cat "$payload/.mib" 2>/dev/null)" != "$mib" ]; then
-  echo "== making a payload of $mib MiB in $payload"
-  rm -rf "$payload"
-  python3 "$source_dir/payload/make_payload.py" standins --out "$payload"
-  for name in "${grown[@]}"; do
-    head -c "$((each * 1024 * 1024))" /dev/urandom > "$payload/$name"
-  done
-  echo "$mib" > "$payload/.mib"
-fi
+"$source_dir/bench/make-payload.sh" "$payload" "$mib"
 
 echo "== building bench_unpack_own in $build"
 cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -6,7 +6,10 @@
 #   TOVRA_BENCH_DIR      where the scratch folders go (default: the temporary folder)
 #   TOVRA_BENCH_OWN_DIR  the build with a generated payload (default: build/bench-own)
 #   TOVRA_BENCH_WINDOWS  the Windows builds whose start-up is timed under Wine
-#                        (default: build/windows-x64 and build/windows-x86)
+#                        (default: build/windows-x64 and build/windows-x86); the
+#                        own-file benchmark under Wine makes builds of its own
+#                        beside them (build/bench-own-windows-<arch>) and takes
+#                        the stand-ins' Setup.exe from these
 set -uo pipefail
 build="${1:?usage: bench/run-all.sh <builddir> [benchmark flags]}"
 shift
@@ -52,10 +55,16 @@ for windows in ${TOVRA_BENCH_WINDOWS:-$here/../build/windows-x64 $here/../build/
     --bare "$windows/bench/win32/bench_bare_window.exe"
 done
 run bench_unpack_own "$here/own-file.sh" "${TOVRA_BENCH_OWN_DIR:-$here/../build/bench-own}" "${flags[@]}"
+# Setup.exe with the same payload under Wine; its payload is own-file.sh's.
+for windows in ${TOVRA_BENCH_WINDOWS:-$here/../build/windows-x64 $here/../build/windows-x86}; do
+  arch=x64; [[ "$windows" == *x86* ]] && arch=x86
+  run "wine_own_file $arch" python3 "$here/wine_own_file.py" --arch "$arch" --standins "$windows" \
+    --payload "${TOVRA_BENCH_OWN_DIR:-$here/../build/bench-own}/payload-files"
+done
 
 echo; echo "== targets (load now: $(cut -d' ' -f1-3 /proc/loadavg))"
 grep '^target:' "$log" || true
-expected=10
+expected=16
 found="$(grep -c '^target:' "$log")"
 [ "$found" -eq "$expected" ] || failed+=("$found of $expected target lines printed")
 grep -q '^target:.* MISSED$' "$log" && failed+=("a target was missed")

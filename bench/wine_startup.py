@@ -5,7 +5,7 @@ against a Win32 window of the main window's size showing one line of text in
 for comparison, in one run, on one Xvfb display with a window manager and
 one Wine prefix whose server stays up throughout, so that all pay the same.
 Runs alternate; medians and their ratios are printed, and a target line:
-Setup.exe within 1.3 times the text window.
+Setup.exe within 1.2 times the text window.
 
     wine_startup.py --setup Setup.exe --text bench_text_window.exe
         [--bare bench_bare_window.exe] [--arch x64|x86] [--runs 11] [--work DIR]
@@ -28,7 +28,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import install_by_keyboard as e2e  # noqa: E402
 import install_by_keyboard_wine as wine  # noqa: E402
 
-TARGET = 1.3
+TARGET = 1.2
 
 
 def width(env, window):

@@ -2,14 +2,38 @@
 # and Program.rc into its version record, icon and manifest. The check runs
 # first and writes its stamp only for a sound edition; the resources wait
 # for it.
+#
+# The check also stops a payload too large for the program to start. The
+# whole image is mapped as one piece of the process's address space, at
+# its base, before the first line runs (README.md, "How large a payload
+# can be"):
+# - 32-bit: 2 GiB of address space. From the base, 0x00400000, the image
+#   must end below the system DLLs that have to load at their own places:
+#   the 32-bit ntdll and kernel32 lie above 0x70000000 on Windows and at
+#   0x7B600000 and up under Wine. 1,600 MiB of payload end the image near
+#   0x64500000, leaving some 180 MiB below them for the heaps, the stacks
+#   and the DLLs that can move.
+# - 64-bit: the format gives an image 32-bit sizes and offsets (SizeOfImage,
+#   each resource's RVA and size, SizeofResource), and Microsoft's linker
+#   makes no image of 2 GiB or more; the payload stays 64 MiB below that.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(TOVRA_PAYLOAD_MAX_MIB 1600)
+  set(payload_program "the 32-bit Setup.exe (windows-x86)")
+else()
+  set(TOVRA_PAYLOAD_MAX_MIB 1984)
+  set(payload_program "the 64-bit Setup.exe (windows-x64)")
+endif()
+math(EXPR payload_max_bytes "${TOVRA_PAYLOAD_MAX_MIB} * 1024 * 1024")
 set(PAYLOAD_STAMP ${CMAKE_CURRENT_BINARY_DIR}/payload.checked)
 add_custom_command(OUTPUT ${PAYLOAD_STAMP}
   COMMAND ${Python3_EXECUTABLE} ${PAYLOAD_TOOL} check --script ${PAYLOAD_SCRIPT}
           --search ${CMAKE_CURRENT_SOURCE_DIR} --search ${payload_dir}
+          --max-bytes ${payload_max_bytes} --max-for "${payload_program}"
           --stamp ${PAYLOAD_STAMP} --depfile ${PAYLOAD_STAMP}.d
   DEPENDS ${PAYLOAD_TOOL} ${PAYLOAD_SCRIPT} ${standins}
   DEPFILE ${PAYLOAD_STAMP}.d
-  COMMENT "Checking the payload")
+  COMMENT "Checking the payload"
+  VERBATIM)
 add_custom_target(tovra_payload_check DEPENDS ${PAYLOAD_STAMP})
 
 # windres finds the files the script names in its include folders, in the
@@ -28,3 +52,8 @@ add_dependencies(tovra_payload_resources tovra_payload_check)
 # them in: every executable that links the payload gets the objects.
 add_library(tovra_payload INTERFACE)
 target_link_libraries(tovra_payload INTERFACE $<TARGET_OBJECTS:tovra_payload_resources> tovra_platform)
+# Sections that start on page boundaries in the file, as they do in memory:
+# the loader then maps them from the file. At ld's default of 512 bytes
+# Wine reads the whole image, payload and all, into memory before the
+# program's first line (5 s for a payload of 1 GiB).
+target_link_options(tovra_payload INTERFACE -Wl,--file-alignment=4096)

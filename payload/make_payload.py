@@ -10,6 +10,7 @@ executable together with a sorted index of upper-case names.
     make_payload.py standin-names
     make_payload.py standins --out DIR
     make_payload.py check --script Setup.rc --search DIR [...] [--stamp F] [--depfile F]
+                          [--max-bytes N --max-for PROGRAM]
     make_payload.py assemble --script Setup.rc --search DIR [...] --out payload.S [--depfile F]
 
 The depfile names every embedded file, so the build reruns the tool when
@@ -19,7 +20,10 @@ reports it. A Windows build has windres compile the script itself; it runs
 and makes the resource compilation wait for that stamp.
 
 A failed check prints every problem and exits with status 1, so the build
-stops before an edition with a hole in its payload can be linked.
+stops before an edition with a hole in its payload can be linked. With
+--max-bytes it also stops a payload larger than the program named by
+--max-for can carry and still start (the build works the limit out per
+architecture; README.md says why).
 """
 
 import argparse
@@ -116,8 +120,19 @@ def resolve(file_name, search):
     return None
 
 
-def check(script_path, search):
-    """Checks the script and its list; returns [(name, host path)] sorted by name."""
+def size_problem(resources, max_bytes, program):
+    """The payload's size against the most the program can carry, or None."""
+    total = sum(os.path.getsize(path) for _, path in resources)
+    if max_bytes is None or total <= max_bytes:
+        return None
+    mib = 1024 * 1024
+    return (f"the payload is {total:,} bytes ({total / mib:,.1f} MiB), beyond the "
+            f"{max_bytes:,} bytes ({max_bytes / mib:,.1f} MiB) that {program} can carry")
+
+
+def check(script_path, search, max_bytes=None, program="the program"):
+    """Checks the script and its list, and the payload's size against max_bytes
+    when given; returns [(name, host path)] sorted by name."""
     script = os.path.basename(script_path)
     entries = parse_script(script_path)
     problems, resolved = [], {}
@@ -133,6 +148,9 @@ def check(script_path, search):
         problems.append(f"{script} defines no {LIST_RESOURCE}, the file list")
     elif LIST_RESOURCE in resolved:
         problems += check_list(resolved[LIST_RESOURCE], names, script)
+    too_large = size_problem(resolved.items(), max_bytes, program)
+    if too_large:
+        problems.append(too_large)
     if problems:
         raise CheckError("\n".join(problems))
     return sorted(resolved.items(), key=lambda item: item[0].encode("utf-8", "surrogateescape"))
@@ -255,6 +273,8 @@ def main(argv):
     parser.add_argument("--out")
     parser.add_argument("--stamp")
     parser.add_argument("--depfile")
+    parser.add_argument("--max-bytes", type=int)
+    parser.add_argument("--max-for", default="the program")
     args = parser.parse_args(argv)
     try:
         if args.command == "standin-names":
@@ -262,7 +282,7 @@ def main(argv):
         elif args.command == "standins":
             make_stand_ins(args.out)
         else:
-            resources = check(args.script, args.search)
+            resources = check(args.script, args.search, args.max_bytes, args.max_for)
             target = args.out if args.command == "assemble" else args.stamp
             if target:
                 with open(target, "w", encoding="utf-8") as handle:

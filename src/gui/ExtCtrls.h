@@ -1,6 +1,8 @@
 // Panels and pictures.
 #pragma once
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "gui/Controls.h"
 
@@ -44,9 +46,14 @@ class TImage : public TGraphicControl {
   void SetCenter(bool value);
   bool Stretch() const { return stretch_; }
   void SetStretch(bool value);
+  // What the picture shows, in a few words: its name for a screen reader.
+  // A picture without one is decoration and is read as nothing.
+  const std::string& AltText() const { return altText_; }
+  void SetAltText(std::string text) { altText_ = std::move(text); }
 
  private:
   TBitmap picture_;
+  std::string altText_;
   bool center_ = false;
   bool stretch_ = false;
 };

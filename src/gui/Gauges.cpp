@@ -31,6 +31,13 @@ void TGauge::SetBorderStyle(TGaugeBorderStyle style) {
   Repaint();
 }
 
+void TGauge::Repaint() {
+  TGraphicControl::Repaint();
+  if (PercentDone() == announcedPercent_) return;
+  announcedPercent_ = PercentDone();
+  if (Peer()) Peer()->ValueChanged();
+}
+
 std::string TGauge::PercentText() const { return std::to_string(PercentDone()) + "%"; }
 
 }  // namespace gui

@@ -32,7 +32,13 @@ class TGauge : public TGraphicControl, public base::RangedGauge<TGauge> {
   // "NN%" as drawn.
   std::string PercentText() const;
 
+  // Paints, and tells a screen reader of the new value when the whole
+  // percentage differs from the one it was last told: the setters repaint
+  // for that, and for a colour or a style, which changes no value.
+  void Repaint() override;
+
  private:
+  int announcedPercent_ = 0;
   TColor foreColor_ = clBlack;
   TColor backColor_ = clWhite;
   bool showText_ = true;

@@ -34,6 +34,9 @@ class ControlPeer {
   virtual void Repaint() = 0;
   virtual bool HasFocus() const = 0;
   virtual void SetFocus() = 0;
+  // The value a screen reader reads (gui/Accessibility.h) has changed: the
+  // platform's listeners are told.
+  virtual void ValueChanged() {}
 
   // Edits.
   virtual int SelStart() const { return 0; }

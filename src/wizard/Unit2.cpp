@@ -130,7 +130,8 @@ void TForm2::CreateTextArea() {
 }
 
 // The banner is smaller than Image2: the window's colour shows in the strip
-// to its right and below it.
+// to its right and below it. A screen reader names it by the program
+// lettered at its foot.
 void TForm2::CreateBanner() {
   BtnOK = new TBitBtn(this);
   BtnOK->SetName("BtnOK");
@@ -144,6 +145,7 @@ void TForm2::CreateBanner() {
   Place(*Image2, 1, 0, 214, 316);
   Image2->SetAlign(alLeft);
   Image2->SetPicture(design::Picture(assets::Banner()));
+  Image2->SetAltText("RuvodO");
 }
 
 void TForm2::WireEvents() {

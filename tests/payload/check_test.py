@@ -59,7 +59,16 @@ CASES = [
 ]
 
 
-def run_case(scratch, name, list_bytes, script_text, expected):
+# The size limit, at the edge: the sound edition is 41 bytes (file.lst 28, a-b.txt 13).
+SIZE_CASES = [
+    ("size_at_limit", GOOD_LIST, GOOD_SCRIPT, None, ["--max-bytes", "41"]),
+    ("size_beyond_limit", GOOD_LIST, GOOD_SCRIPT,
+     "the payload is 41 bytes (0.0 MiB), beyond the 40 bytes (0.0 MiB) that the tiny Setup.exe can carry",
+     ["--max-bytes", "40", "--max-for", "the tiny Setup.exe"]),
+]
+
+
+def run_case(scratch, name, list_bytes, script_text, expected, extra=()):
     folder = os.path.join(scratch, name)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(os.path.join(folder, "src"))
@@ -76,7 +85,7 @@ def run_case(scratch, name, list_bytes, script_text, expected):
         status = make_payload.main(["assemble", "--script", os.path.join(folder, "src", "Setup.rc"),
                                     "--search", os.path.join(folder, "src"),
                                     "--search", os.path.join(folder, "files"), "--out", out,
-                                    "--depfile", out + ".d"])
+                                    "--depfile", out + ".d", *extra])
     if expected is None:
         embedded = os.path.join(folder, "files", "a-b.txt")
         if status != 0 or f'.incbin "{embedded}"' not in open(out, encoding="utf-8").read():
@@ -91,10 +100,11 @@ def run_case(scratch, name, list_bytes, script_text, expected):
 
 
 def main(scratch):
-    failures = [f for f in (run_case(scratch, *case) for case in CASES) if f]
+    cases = CASES + SIZE_CASES
+    failures = [f for f in (run_case(scratch, *case) for case in cases) if f]
     for failure in failures:
         print(failure, file=sys.stderr)
-    print(f"{len(CASES)} payload editions checked, {len(failures)} wrong")
+    print(f"{len(cases)} payload editions checked, {len(failures)} wrong")
     return 1 if failures else 0
 
 

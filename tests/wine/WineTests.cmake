@@ -96,12 +96,15 @@ function(tovra_pe_check name target subsystem)
             --objdump ${CMAKE_OBJDUMP} --windres ${CMAKE_RC_COMPILER}
             --script ${PROJECT_SOURCE_DIR}/payload/Setup.rc ${ARGN})
 endfunction()
-tovra_pe_check(pe.test_program install_probe console)
+# Everything that carries the payload is laid out for the loader to map.
+tovra_pe_check(pe.test_program install_probe console --file-alignment 4096)
 if(TARGET Setup)
   # The program without its payload is about 650 KiB; iostreams once
   # doubled it unnoticed, so a ceiling with room for growth catches that.
   # ole32 (COM, for the shortcuts) waits until a shortcut is made.
-  tovra_pe_check(pe.setup Setup gui --max-code-kib 1024 --loaded-on-demand ole32.dll)
+  # oleacc and oleaut32 wait for the first question of a screen reader.
+  tovra_pe_check(pe.setup Setup gui --max-code-kib 1024 --loaded-on-demand ole32.dll
+    --loaded-on-demand oleacc.dll --loaded-on-demand oleaut32.dll --file-alignment 4096)
 endif()
 
 # tovra_wine_display_test(NAME program): a program whose windows need a

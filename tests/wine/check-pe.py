@@ -19,6 +19,9 @@
 - with --loaded-on-demand DLL (once per DLL), the import table does not
   name that DLL: the program loads it when it first needs it, and an
   import would load it, with what it needs, before the first window;
+- with --file-alignment N, the sections start at multiples of N bytes in
+  the file (FileAlignment): at the page size the loader maps them from the
+  file instead of reading the whole image, payload and all, at start;
 - with --max-code-kib N, the file less its resource section is at most
   N KiB (a library pulled in by mistake shows there first).
 """
@@ -107,6 +110,15 @@ def check_image(args, problems):
     eager = [dll for dll in dlls if dll.lower() in {d.lower() for d in args.loaded_on_demand}]
     if eager:
         problems.append("imports DLLs it is to load on demand: " + ", ".join(eager))
+
+
+def check_alignment(args, problems):
+    header = run(args.objdump, "-p", args.exe)
+    found = re.search(r"^FileAlignment\s+([0-9a-fA-F]+)", header, re.MULTILINE)
+    alignment = int(found.group(1), 16) if found else None
+    print(f"file alignment: {alignment}")
+    if alignment != args.file_alignment:
+        problems.append(f"file alignment {alignment}, want {args.file_alignment}")
 
 
 def check_size(args, problems):
@@ -258,6 +270,7 @@ def main():
     parser.add_argument("--windres", required=True)
     parser.add_argument("--script", required=True)
     parser.add_argument("--max-code-kib", type=int)
+    parser.add_argument("--file-alignment", type=int)
     parser.add_argument("--loaded-on-demand", action="append", default=[])
     args = parser.parse_args()
     problems = []
@@ -266,6 +279,8 @@ def main():
     check_manifest(args, problems)
     if args.max_code_kib is not None:
         check_size(args, problems)
+    if args.file_alignment is not None:
+        check_alignment(args, problems)
     for problem in problems:
         print("FAIL:", problem)
     return 1 if problems else 0

@@ -27,6 +27,7 @@
 #include "gui/MakeApplication.h"
 #include "gui/Peer.h"
 #include "gui/qt/QtImaging.h"
+#include "gui/qt/QtAccessible.h"
 #include "gui/qt/QtPeer.h"
 #include "gui/qt/QtSupport.h"
 
@@ -167,6 +168,7 @@ class QtApplicationPeer : public ApplicationPeer {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"));
     QApplication::setFont(ToQFont(TFont{}));
+    InstallAccessibleFactory();
   }
 
   std::unique_ptr<ControlPeer> CreateControlPeer(TControl& control) override {

@@ -1,7 +1,9 @@
 // The controls whose widget is ours (QtWidgets.h) and draws as the system
 // does: the group box (etched frame, caption in its top line), the panel
 // (bevels), the picture and the gauge. None of them has a click of its
-// own, so each takes a left-button release inside it as one.
+// own, so each takes a left-button release inside it as one. The gauge
+// tells a screen reader of each change of its value.
+#include <QAccessible>
 #include <QGroupBox>
 
 #include "gui/ExtCtrls.h"
@@ -49,6 +51,12 @@ class GaugePeer : public ClickablePeer {
   explicit GaugePeer(TGauge& gauge)
       : ClickablePeer(gauge, new GaugeWidget(ParentWidgetOf(gauge), gauge)) {}
   void SyncColors() override { Widget()->update(); }
+  // Without a screen reader there is no one to tell.
+  void ValueChanged() override {
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(Widget(), static_cast<TGauge&>(Control()).PercentDone());
+    QAccessible::updateAccessibility(&event);
+  }
 };
 
 }  // namespace

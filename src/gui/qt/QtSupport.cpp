@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "gui/Accessibility.h"
+
 namespace gui::qt {
 
 int ToQPosition(const std::string& text, long long bytes, bool roundUp) {
@@ -97,12 +99,7 @@ QImage GlyphImage(const TBitmap& bitmap, int index, int count) {
 }
 
 QString WithoutAccessMarks(const std::string& caption) {
-  std::string out;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-    out += caption[i];
-  }
-  return ToQ(out);
+  return ToQ(gui::WithoutAccessMarks(caption));
 }
 
 QString WithWindowsLineBreaks(QString text) {

@@ -1,12 +1,15 @@
 // The controls the system has no class for, drawn as the VCL draws them:
 // the group box (etched frame, caption in its top line) and the panel
 // (bevels) as containers of their own class, the picture and the gauge.
+// Their accessible objects are Win32Accessible.cpp's; the gauge tells the
+// listeners each time its value changes.
 #include <algorithm>
 #include <string>
 
 #include "gui/ExtCtrls.h"
 #include "gui/Gauges.h"
 #include "gui/StdCtrls.h"
+#include "gui/win32/Win32Accessible.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
 
@@ -193,6 +196,11 @@ class ImagePeer : public DrawnPeer {
 class GaugePeer : public DrawnPeer {
  public:
   explicit GaugePeer(TGauge& gauge) : DrawnPeer(gauge, false) {}
+
+  // A window not yet made has no listener to tell.
+  void ValueChanged() override {
+    if (HandleAllocated()) NotifyValueChanged(Handle());
+  }
 
  protected:
   void Paint(HDC target, RECT r) override {

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "gui/Forms.h"
+#include "gui/win32/Win32Accessible.h"
 #include "gui/win32/Win32Support.h"
 
 namespace gui::win32 {
@@ -231,6 +232,9 @@ LRESULT Win32Peer::WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
       }
       break;
     case WM_PAINT: ++paints_; break;
+    case WM_GETOBJECT:
+      if (const LRESULT object = AnswerGetObject(*this, wp, lp)) return object;
+      break;
     default: break;
   }
   handled = false;

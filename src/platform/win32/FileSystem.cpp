@@ -1,8 +1,11 @@
 // CreateFileA, WriteFile, CreateDirectoryA, GetFileAttributesA, DeleteFileA,
-// MoveFileA, the current folder and GetFullPathNameA, as Windows has them.
+// MoveFileA, the current folder and GetFullPathNameA, as Windows has them;
+// and ReadFile of the program's own file, out of which resources are copied.
 #include "platform/win32/FileSystem.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "platform/CaseFold.h"
 #include "platform/win32/Handles.h"
@@ -52,6 +55,73 @@ WinError WriteAll(HANDLE file, const void* data, std::size_t size) {
   return kErrorSuccess;
 }
 
+// CreateFileA(CREATE_ALWAYS), exclusive: the file the program writes. A
+// file that is not there yet is made with CREATE_NEW, which ends the same:
+// Wine empties a file opened with CREATE_ALWAYS with ftruncate even when
+// it has just made it, and on ext4 a file emptied so is written out to
+// disk at its close (auto_da_alloc), 50 ms for each 256 MiB written.
+UniqueFile CreateForWriting(const std::string& path) {
+  const auto open = [&path](DWORD disposition) {
+    return UniqueFile(CreateFileA(path.c_str(), GENERIC_WRITE, 0 /* no sharing */, nullptr,
+                                  disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+  };
+  UniqueFile file = open(CREATE_NEW);
+  if (file.Valid() || GetLastError() != ERROR_FILE_EXISTS) return file;
+  return open(CREATE_ALWAYS);
+}
+
+// Reads exactly `size` bytes from where the file's pointer stands; false
+// otherwise.
+bool ReadExactly(HANDLE file, void* into, DWORD size) {
+  DWORD read = 0;
+  return ReadFile(file, into, size, &read, nullptr) && read == size;
+}
+
+// A resource's bytes copied out of the program's file through a buffer of
+// a MiB, which stays in the processor's cache, read from where the file's
+// pointer stands (a read at an offset of its own costs Wine a call to its
+// server and a seek each). Writing them from the image's mapped pages
+// instead makes the system fault every page of the payload in and copy
+// from a user mapping: under Wine that took four to six times as long as
+// this, and left the whole payload resident. The first piece is compared
+// with the bytes in memory: a file that no longer holds them (the
+// program's file renamed and another put in its place) gives way to the
+// memory from there on.
+constexpr DWORD kCopyPiece = 1024 * 1024;
+
+WinError CopyOut(HANDLE program, HANDLE file, const ResourceView& resource) {
+  std::vector<unsigned char> buffer(std::min<std::size_t>(resource.size, kCopyPiece));
+  LARGE_INTEGER offset;
+  offset.QuadPart = resource.fileOffset;
+  bool fromFile = SetFilePointerEx(program, offset, nullptr, FILE_BEGIN) != FALSE;
+  std::size_t done = 0;
+  while (fromFile && done < resource.size) {
+    const auto piece = static_cast<DWORD>(std::min<std::size_t>(resource.size - done, kCopyPiece));
+    fromFile = ReadExactly(program, buffer.data(), piece) &&
+               (done > 0 || std::memcmp(buffer.data(), resource.data, piece) == 0);
+    if (!fromFile) break;
+    if (WinError error = WriteAll(file, buffer.data(), piece)) return error;
+    done += piece;
+  }
+  return done < resource.size ? WriteAll(file, resource.data + done, resource.size - done)
+                              : kErrorSuccess;
+}
+
+// The running program's path, in UTF-16: its ANSI form may not spell a
+// folder whose name the code page lacks.
+std::wstring ProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 // The order of the VCL's directory list, a sorted string list: the user's
 // collation without regard to case, "Ügyfelek" with the U's, not after
 // every ASCII name. The names come from FindFirstFileA in the ANSI code
@@ -88,11 +158,35 @@ WinError Win32FileSystem::CreateFolder(const std::string& path) {
 
 WinError Win32FileSystem::WriteNewFile(const std::string& path, const void* data,
                                        std::size_t size) {
-  UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0 /* no sharing */, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueFile file = CreateForWriting(path);
   if (!file.Valid()) return GetLastError();
   if (WinError error = WriteAll(file.Get(), data, size)) return error;
   return file.Close();
+}
+
+WinError Win32FileSystem::WriteNewFileFrom(const std::string& path,
+                                           const ResourceView& resource) {
+  HANDLE program = resource.fileOffset >= 0 && resource.size > 0 ? ProgramFile() : nullptr;
+  if (program == nullptr || program == INVALID_HANDLE_VALUE) {
+    return WriteNewFile(path, resource.data, resource.size);
+  }
+  UniqueFile file = CreateForWriting(path);
+  if (!file.Valid()) return GetLastError();
+  if (WinError error = CopyOut(program, file.Get(), resource)) return error;
+  return file.Close();
+}
+
+// The loader holds the file open for the image without write sharing; a
+// reader that lets everyone else do anything never conflicts with it.
+HANDLE Win32FileSystem::ProgramFile() {
+  std::call_once(programOpened_, [this] {
+    const std::wstring path = ProgramPath();
+    if (path.empty()) return;
+    program_.Reset(CreateFileW(path.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  });
+  return program_.Get();
 }
 
 WinError Win32FileSystem::RemoveFile(const std::string& path) {
