@@ -84,9 +84,9 @@ bool ReadExactly(HANDLE file, void* into, DWORD size) {
 // instead makes the system fault every page of the payload in and copy
 // from a user mapping: under Wine that took four to six times as long as
 // this, and left the whole payload resident. The first piece is compared
-// with the bytes in memory: a file that no longer holds them (the
-// program's file renamed and another put in its place) gives way to the
-// memory from there on.
+// with the bytes in memory: a file that does not hold them (another put in
+// the program's place before it was opened) gives way to the memory from
+// there on.
 constexpr DWORD kCopyPiece = 1024 * 1024;
 
 WinError CopyOut(HANDLE program, HANDLE file, const ResourceView& resource) {
@@ -166,7 +166,7 @@ WinError Win32FileSystem::WriteNewFile(const std::string& path, const void* data
 
 WinError Win32FileSystem::WriteNewFileFrom(const std::string& path,
                                            const ResourceView& resource) {
-  HANDLE program = resource.fileOffset >= 0 && resource.size > 0 ? ProgramFile() : nullptr;
+  HANDLE program = resource.fileOffset >= 0 && resource.size > 0 ? program_.Get() : nullptr;
   if (program == nullptr || program == INVALID_HANDLE_VALUE) {
     return WriteNewFile(path, resource.data, resource.size);
   }
@@ -176,17 +176,16 @@ WinError Win32FileSystem::WriteNewFileFrom(const std::string& path,
   return file.Close();
 }
 
-// The loader holds the file open for the image without write sharing; a
-// reader that lets everyone else do anything never conflicts with it.
-HANDLE Win32FileSystem::ProgramFile() {
-  std::call_once(programOpened_, [this] {
-    const std::wstring path = ProgramPath();
-    if (path.empty()) return;
-    program_.Reset(CreateFileW(path.c_str(), GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  });
-  return program_.Get();
+// Opened as the program starts, sharing reading only: from then on no one
+// can rename, replace or write the file while the program runs (Windows
+// lets a running program's file be renamed, and a new one put in its
+// place). The loader's own opening asks for reading and running, which
+// that sharing allows.
+Win32FileSystem::Win32FileSystem() {
+  const std::wstring path = ProgramPath();
+  if (path.empty()) return;
+  program_.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
 WinError Win32FileSystem::RemoveFile(const std::string& path) {

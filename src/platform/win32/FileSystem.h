@@ -2,8 +2,6 @@
 // rules the program leans on (case, read-only files, renames that never
 // replace), so the port passes every path through as written.
 #pragma once
-#include <mutex>
-
 #include "platform/FileSystem.h"
 #include "platform/win32/Handles.h"
 
@@ -11,6 +9,7 @@ namespace platform::win32 {
 
 class Win32FileSystem : public FileSystem {
  public:
+  Win32FileSystem();
   bool DirectoryExists(const std::string& path) const override;
   bool FileExists(const std::string& path) const override;
   WinError CreateFolder(const std::string& path) override;
@@ -25,11 +24,8 @@ class Win32FileSystem : public FileSystem {
   std::vector<std::string> LogicalDrives() const override;
 
  private:
-  // The program's own file, opened for reading at the first resource copied
-  // out of it; invalid when it cannot be opened.
-  HANDLE ProgramFile();
-
-  std::once_flag programOpened_;
+  // The program's own file, out of which resources are copied; invalid
+  // when it could not be opened.
   UniqueFile program_;
 };
 

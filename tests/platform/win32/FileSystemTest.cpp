@@ -12,6 +12,7 @@
 #include "platform/EmbeddedResources.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/System.h"
+#include "platform/win32/WindowsSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -41,6 +42,21 @@ TEST(Win32ProgramFileCopy, ResourcesLieInTheProgramFileWhereTheStoreSays) {
                               view->size),
               0);
   }
+}
+
+// What is copied out of the program's file must be what the program was
+// started with: while the file system lives, the file cannot be moved
+// aside for another, though anyone may still read it.
+TEST(Win32ProgramFileCopy, TheProgramFileIsPinnedWhileTheFileSystemLives) {
+  const std::string program = platform::win32::Win32System().ModuleFileName();
+  const std::string aside = program + ".aside";
+  platform::win32::Win32FileSystem files;
+  const BOOL moved = MoveFileA(program.c_str(), aside.c_str());
+  const DWORD error = GetLastError();
+  if (moved) MoveFileA(aside.c_str(), program.c_str());
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_FALSE(testing_support::ReadBytes(program).empty());
 }
 
 struct CopyCase {
