@@ -204,13 +204,12 @@ def case_success(env, tmp, setup, payload):
     program = subprocess.Popen([setup], env=env)
     try:
         main = find_window(env, "Setup")
-        # The main window activated once; from there as a fast typist,
-        # typed ahead of the licence dialog and of the main window's "OK".
-        run(["xdotool", "windowactivate", "--sync", main], env, check=False)
-        time.sleep(0.3)
-        typed(env, *steps.NEXT, *steps.ACCEPT_LICENCE)
-        find_window(env, "Shorcut", timeout=120)
-        typed(env, *steps.YES_TO_SHORTCUTS, *steps.OK_AT_THE_END)
+        keys(env, main, *steps.NEXT)
+        accept_licence(env)
+        shortcuts = find_window(env, "Shorcut", timeout=120)
+        keys(env, shortcuts, *steps.YES_TO_SHORTCUTS)
+        wait_gone(env, shortcuts)
+        keys(env, main, *steps.OK_AT_THE_END)
         finish(program)
     finally:
         if program.poll() is None:
