@@ -1,23 +1,18 @@
 #include "gui/win32/Win32Oleacc.h"
 
-#include <string>
+#include "platform/win32/SystemLibrary.h"
 
 namespace gui::win32::oleacc {
 
 namespace {
+
+using platform::win32::LoadSystemLibrary;
 
 struct Functions {
   decltype(&::CreateStdAccessibleObject) createStd = nullptr;
   decltype(&::LresultFromObject) lresultFromObject = nullptr;
   decltype(&::SysAllocString) sysAllocString = nullptr;
 };
-
-HMODULE LoadSystemLibrary(const char* name) {
-  char folder[MAX_PATH];
-  const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return nullptr;
-  return LoadLibraryA((std::string(folder, length) + "\\" + name).c_str());
-}
 
 template <class F>
 void Resolve(HMODULE module, const char* name, F& function) {

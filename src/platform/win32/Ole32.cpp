@@ -1,6 +1,6 @@
 #include "platform/win32/Ole32.h"
 
-#include <string>
+#include "platform/win32/SystemLibrary.h"
 
 namespace platform::win32::ole32 {
 
@@ -23,17 +23,9 @@ HRESULT LastError() {
   return error ? HRESULT_FROM_WIN32(error) : E_FAIL;
 }
 
-// By its full path: a setup program is often started from a download
-// folder, where a planted ole32.dll must not be the one loaded.
 Functions Load() {
   Functions functions;
-  char folder[MAX_PATH];
-  const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) {
-    functions.loadError = LastError();
-    return functions;
-  }
-  HMODULE module = LoadLibraryA((std::string(folder, length) + "\\ole32.dll").c_str());
+  HMODULE module = LoadSystemLibrary("ole32.dll");
   if (!module) {
     functions.loadError = LastError();
     return functions;

@@ -1,0 +1,15 @@
+// Loading a system DLL by its full path in the system folder. A setup
+// program is usually started from a download folder, where a planted copy
+// of a DLL it loads on demand must never be the one loaded; the path
+// settles that on every Windows, also where the DLL search cannot be
+// limited to the system folder.
+#pragma once
+#include "platform/win32/WindowsSupport.h"
+
+namespace platform::win32 {
+
+// LoadLibraryA of `<system folder>\name`; null with the loader's error
+// (GetLastError) when it cannot be loaded.
+HMODULE LoadSystemLibrary(const char* name);
+
+}  // namespace platform::win32
