@@ -36,15 +36,33 @@ cat >"$fifo/rc.xml" <<'EOF'
   </focus>
 </openbox_config>
 EOF
-openbox --sm-disable --config-file "$fifo/rc.xml" >/dev/null 2>&1 &
-wm=$!
 # openbox is ready once it owns the screen's window-manager selection. On
 # a loaded machine that can take seconds, and a test program started
-# before then waits two seconds for each of its first windows.
+# before then waits two seconds for each of its first windows. Now and then
+# openbox dies or hangs as it starts beside other displays' (seen on a
+# quiet machine, once in a few hundred starts): it gets three tries of ten
+# seconds, and the last one's own words are shown if none comes up.
+wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+start_wm() {
+  openbox --sm-disable --config-file "$fifo/rc.xml" >"$fifo/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 200); do
+    wm_ready && return 0
+    kill -0 "$wm" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
 ready=
-for _ in $(seq 600); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { ready=1; break; }
-  sleep 0.05
+for _ in 1 2 3; do
+  start_wm && { ready=1; break; }
+  kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null
 done
-[ -n "$ready" ] || { echo "with-display.sh: openbox did not start within 30 seconds" >&2; exit 1; }
+if [ -z "$ready" ]; then
+  echo "with-display.sh: openbox did not start in three tries of ten seconds; it said:" >&2
+  cat "$fifo/openbox.log" >&2
+  exit 1
+fi
 "$@"
