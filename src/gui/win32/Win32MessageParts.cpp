@@ -42,36 +42,17 @@ TBitmap StockMessageIcon(MessageIcon icon, TColor background) {
   HICON handle = name ? LoadIconA(nullptr, name) : nullptr;
   if (!handle) return {};
   constexpr int kSize = 32;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = kSize;
-  info.bmiHeader.biHeight = -kSize;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
   HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(screen);
+  // Drawn over the face colour, so every pixel is opaque.
+  std::vector<std::uint32_t> pixels = DrawnPixels(screen, kSize, kSize, [&](HDC dc) {
+    RECT all{0, 0, kSize, kSize};
+    HBRUSH brush = CreateSolidBrush(ColorRefOf(background));
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    DrawIconEx(dc, 0, 0, handle, kSize, kSize, 0, nullptr, DI_NORMAL);
+  });
   ReleaseDC(nullptr, screen);
-  if (!bitmap || !dc) {
-    if (bitmap) DeleteObject(bitmap);
-    if (dc) DeleteDC(dc);
-    return {};
-  }
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  RECT all{0, 0, kSize, kSize};
-  HBRUSH brush = CreateSolidBrush(ColorRefOf(background));
-  FillRect(dc, &all, brush);
-  DeleteObject(brush);
-  DrawIconEx(dc, 0, 0, handle, kSize, kSize, 0, nullptr, DI_NORMAL);
-  GdiFlush();
-  const auto* first = static_cast<const std::uint32_t*>(bits);
-  std::vector<std::uint32_t> pixels(first, first + kSize * kSize);
-  for (std::uint32_t& p : pixels) p |= 0xFF000000u;  // drawn over the face: opaque
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(bitmap);
+  if (pixels.empty()) return {};
   return TBitmap(kSize, kSize, std::move(pixels));
 }
 

@@ -42,15 +42,21 @@ HFONT FontOf(const TFont& font) {
 
 namespace {
 
-void Blit(HDC dc, int x, int y, int width, int height, const std::uint32_t* pixels) {
+// A 32-bit DIB's header with its rows top to bottom, the order of our
+// pixel arrays. 0xAARRGGBB in memory is B, G, R, A: such a DIB's own order.
+BITMAPINFO TopDownInfo(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // rows top to bottom
+  info.bmiHeader.biHeight = -height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  // 0xAARRGGBB in memory is B, G, R, A: a 32-bit DIB's own order.
+  return info;
+}
+
+void Blit(HDC dc, int x, int y, int width, int height, const std::uint32_t* pixels) {
+  const BITMAPINFO info = TopDownInfo(width, height);
   SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                     static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS);
 }
@@ -72,6 +78,27 @@ void DrawPicture(HDC dc, int x, int y, const TBitmap& bitmap, int index, int cou
     }
   }
   Blit(dc, x, y, width, bitmap.Height(), part.data());
+}
+
+std::vector<std::uint32_t> DrawnPixels(HDC reference, int width, int height,
+                                       const std::function<void(HDC)>& draw) {
+  const BITMAPINFO info = TopDownInfo(width, height);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(reference);
+  std::vector<std::uint32_t> pixels;
+  if (bitmap && memory) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    draw(memory);
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    pixels.assign(first, first + static_cast<std::size_t>(width) * height);
+    for (std::uint32_t& p : pixels) p |= 0xFF000000u;
+    SelectObject(memory, old);
+  }
+  if (memory) DeleteDC(memory);
+  if (bitmap) DeleteObject(bitmap);
+  return pixels;
 }
 
 // The VCL draws a glyph with the colour of its bottom-left pixel left out,

@@ -2,7 +2,10 @@
 // colour indexes, fonts and brushes made once and kept, pictures drawn
 // from the layer's 0xAARRGGBB pixels.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "gui/Graphics.h"
 #include "platform/win32/WindowsSupport.h"
@@ -18,6 +21,12 @@ HFONT FontOf(const TFont& font);
 // The picture (or one of `count` side-by-side pictures) at x, y; pixels of
 // the colour `transparent` show `background` instead.
 void DrawPicture(HDC dc, int x, int y, const TBitmap& bitmap, int index = 0, int count = 1);
+
+// What `draw` paints into a width x height 32-bit bitmap made for
+// `reference`, read back as opaque 0xAARRGGBB pixels, rows top to bottom;
+// empty when the bitmap cannot be made.
+std::vector<std::uint32_t> DrawnPixels(HDC reference, int width, int height,
+                                       const std::function<void(HDC)>& draw);
 void DrawGlyph(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count,
                COLORREF background, bool disabled);
 

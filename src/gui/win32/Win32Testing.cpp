@@ -193,6 +193,7 @@ void LeaveForAnotherProgram() {
 namespace {
 
 namespace ole32 = platform::win32::ole32;
+using gui::win32::DrawnPixels;
 
 // The client area as the window holds it, read back from its own device
 // context (what it painted, whatever covers it on the screen).
@@ -204,26 +205,10 @@ std::vector<std::uint32_t> Grab(HWND hwnd, int& width, int& height) {
   RedrawWindow(hwnd, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   HDC window = GetDC(hwnd);
-  HDC memory = CreateCompatibleDC(window);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
-  GdiFlush();
-  std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
-                                    static_cast<const std::uint32_t*>(bits) + width * height);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
+  std::vector<std::uint32_t> pixels = DrawnPixels(window, width, height, [&](HDC memory) {
+    BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+  });
   ReleaseDC(hwnd, window);
-  for (auto& p : pixels) p |= 0xFF000000u;
   return pixels;
 }
 
