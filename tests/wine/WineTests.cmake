@@ -15,6 +15,7 @@ set(TOVRA_WINE_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/with-display.sh)
 set(TOVRA_WINE_TEMPLATE_TOOL ${CMAKE_CURRENT_LIST_DIR}/prefix-template.sh)
 set(TOVRA_WINE_PREFIXES ${CMAKE_BINARY_DIR}/wine)
 set(TOVRA_WINE_CLASSIC_COLOURS ${CMAKE_CURRENT_LIST_DIR}/classic-colours.reg)
+set(TOVRA_WINE_DESKTOP_WINDOW ${CMAKE_CURRENT_LIST_DIR}/desktop-window.reg)
 set(TOVRA_WINE_LOCALES C.UTF-8 hu_HU.UTF-8)
 
 # What a test's name ends in for a locale: nothing for C.UTF-8, the
@@ -111,8 +112,10 @@ endif()
 # display, run whole under Wine on a private Xvfb at 96 dpi with a window
 # manager (with-display.sh says why).
 function(tovra_wine_display_test name program)
-  # The prefix gets the classic colour scheme first (classic-colours.reg).
+  # The prefix gets the classic colour scheme first (classic-colours.reg),
+  # and one desktop window holding every window (desktop-window.reg).
   set(prepare "\"$WINE\" regedit /S Z:${TOVRA_WINE_CLASSIC_COLOURS}")
+  string(APPEND prepare " && \"$WINE\" regedit /S Z:${TOVRA_WINE_DESKTOP_WINDOW}")
   set(environment "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
   foreach(locale IN LISTS TOVRA_WINE_LOCALES)
     tovra_wine_add(${name} ${locale} "${environment}"

@@ -5,19 +5,11 @@
 #   with-display.sh COMMAND [ARGUMENTS...]
 #
 # The window manager is there for speed: without one, Wine waits up to two
-# seconds for each window it shows or hides to be mapped or unmapped, and
-# the forms' tests show hundreds of windows.
+# seconds for each window it manages to be mapped or unmapped.
 #
-# openbox keeps its default focus settings but one: it does not focus new
-# windows on its own (focusNew). These tests answer a dialog within
-# milliseconds of its showing, faster than any typist. With focusNew, the
-# window manager's hand-over of the X focus to the dialog reaches Wine
-# after the dialog is gone and the program has made the window under it
-# active again; the X focus is then on no window of the program, so Wine
-# takes it for the user leaving and deactivates the program until the
-# window manager gives the focus back (focusLast, left on), and a test
-# that reads the focus in between finds none. The keyboard installations
-# (tests/e2e) run with every default and keys 50 ms apart.
+# openbox runs with its defaults, whatever the user's own configuration
+# says. The in-process tests' windows all live inside one Wine desktop
+# window (desktop-window.reg says why), the one window openbox manages.
 set -uo pipefail
 
 fifo=$(mktemp -d)
@@ -27,14 +19,9 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$fifo/display" 
 xvfb=$!
 read -r -t 20 number <"$fifo/display" || { echo "with-display.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
-# openbox's defaults but focusNew, whatever the user's own configuration says.
 cat >"$fifo/rc.xml" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus>
-    <focusNew>no</focusNew>
-  </focus>
-</openbox_config>
+<openbox_config xmlns="http://openbox.org/3.4/rc"/>
 EOF
 # openbox is ready once it owns the screen's window-manager selection. On
 # a loaded machine that can take seconds, and a test program started

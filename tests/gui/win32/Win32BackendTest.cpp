@@ -42,6 +42,23 @@ std::string ClassOf(HWND hwnd) {
   return name;
 }
 
+// The visible window of this thread that the owner's modal box is.
+HWND OpenBoxOwnedBy(HWND owner) {
+  struct Search {
+    HWND owner, found;
+  } search{owner, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM lp) {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (!IsWindowVisible(hwnd) || GetWindow(hwnd, GW_OWNER) != s->owner) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // The first form shown in this program (so this suite comes first): the
 // application window, and with it the task-bar entry, is shown from a
 // message posted at the form's first paint. A message posted after that
@@ -67,15 +84,20 @@ TEST(Win32MessageBoxTest, TheErrorDisplayIsTheSystemBoxAndMessageDlgAForm) {
   struct Seen {
     std::string kind, title, text;
     HWND owner = nullptr;
+    bool active = false;
   };
-  const auto look = [](Seen& seen, bool answer) {
-    HWND box = GetActiveWindow();
+  // The box is found among the thread's windows, not taken to be the active
+  // one: if the test is wrong about activation, it fails on the owner check
+  // below instead of leaving the box open and the test waiting for ever.
+  const auto look = [&main](Seen& seen, bool answer) {
+    HWND box = OpenBoxOwnedBy(HandleOf(*main));
     seen.kind = ClassOf(box);
     seen.title = TextOf(box);
     char buffer[512] = {};
     GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);  // the system box's text
     seen.text = buffer;
     seen.owner = GetWindow(box, GW_OWNER);
+    seen.active = GetActiveWindow() == box;
     if (answer) PostMessageA(GetFocus() ? GetFocus() : box, WM_KEYDOWN, VK_RETURN, 1);
   };
   Seen error;
@@ -85,6 +107,7 @@ TEST(Win32MessageBoxTest, TheErrorDisplayIsTheSystemBoxAndMessageDlgAForm) {
   EXPECT_EQ(error.title, "Setup");
   EXPECT_EQ(error.text, "Resource file_lst not found.");
   EXPECT_EQ(error.owner, HandleOf(*main));
+  EXPECT_TRUE(error.active);
   EXPECT_EQ(GetActiveWindow(), HandleOf(*main)) << "the error box did not hand back";
 
   const MessageBoxPresenter saved = Application().SetMessageBoxPresenter(nullptr);
@@ -92,9 +115,10 @@ TEST(Win32MessageBoxTest, TheErrorDisplayIsTheSystemBoxAndMessageDlgAForm) {
   std::vector<std::string> buttons;
   gui::testing::Post([&] {
     look(confirm, false);
-    for (HWND c = GetWindow(GetActiveWindow(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    HWND box = OpenBoxOwnedBy(HandleOf(*main));
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
       if (ClassOf(c) == "Button") buttons.push_back(TextOf(c));
-    PostMessageA(GetActiveWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
   });
   EXPECT_EQ(
       MessageDlg("The specified directory does not exist. Create it?", mtConfirmation, mbYesNo),
@@ -104,6 +128,7 @@ TEST(Win32MessageBoxTest, TheErrorDisplayIsTheSystemBoxAndMessageDlgAForm) {
   EXPECT_EQ(confirm.title, "Confirm");
   EXPECT_EQ(buttons, (std::vector<std::string>{"&Yes", "&No"}));
   EXPECT_EQ(confirm.owner, HandleOf(*main));
+  EXPECT_TRUE(confirm.active);
 }
 
 class Win32FormTest : public ::testing::Test {
