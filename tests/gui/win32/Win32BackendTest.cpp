@@ -42,20 +42,21 @@ std::string ClassOf(HWND hwnd) {
   return name;
 }
 
+struct BoxSearch {
+  HWND owner, found;
+};
+
+BOOL CALLBACK FindOwnedBox(HWND hwnd, LPARAM lp) {
+  auto* search = reinterpret_cast<BoxSearch*>(lp);
+  if (!IsWindowVisible(hwnd) || GetWindow(hwnd, GW_OWNER) != search->owner) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
 // The visible window of this thread that the owner's modal box is.
 HWND OpenBoxOwnedBy(HWND owner) {
-  struct Search {
-    HWND owner, found;
-  } search{owner, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM lp) {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (!IsWindowVisible(hwnd) || GetWindow(hwnd, GW_OWNER) != s->owner) return TRUE;
-        s->found = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  BoxSearch search{owner, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), FindOwnedBox, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
