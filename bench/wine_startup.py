@@ -8,7 +8,11 @@ Runs alternate; medians and their ratios are printed, and a target line:
 Setup.exe within 1.2 times the text window.
 
     wine_startup.py --setup Setup.exe --text bench_text_window.exe
-        [--bare bench_bare_window.exe] [--arch x64|x86] [--runs 11] [--work DIR]
+        [--bare bench_bare_window.exe] [--before OLD_SETUP.exe] [--arch x64|x86]
+        [--runs 11] [--work DIR]
+
+--before takes a second Setup.exe, the program before a change, into the
+same turns, and prints its ratio beside the target line.
 
 A window counts as shown once a visible X window with its title, wider than
 one pixel, exists (polled every 10 ms). Each program is closed with Alt+F4
@@ -88,6 +92,7 @@ def main():
     parser.add_argument("--setup", required=True)
     parser.add_argument("--text", required=True, help="the one-line text window, the reference")
     parser.add_argument("--bare", help="the bare window, shown for comparison")
+    parser.add_argument("--before", help="a Setup.exe before a change, measured in the same turns")
     parser.add_argument("--arch", choices=sorted(wine.LOADERS), default="x64")
     parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--work")
@@ -103,6 +108,10 @@ def main():
     programs = [("text window", args.text, "Text"), ("Setup.exe", args.setup, "Setup")]
     if args.bare:
         programs.append(("bare window", args.bare, "Bare"))
+    if args.before:
+        # The title is the program's file name, as the application title is.
+        stem = os.path.splitext(os.path.basename(args.before))[0]
+        programs.append(("before", args.before, stem[:1] + stem[1:].lower()))
     programs = [(label, os.path.abspath(path), title) for label, path, title in programs]
     try:
         xvfb, wm, env = e2e.start_display(work)
@@ -119,6 +128,8 @@ def main():
                   f"runs {', '.join(f'{x * 1000:.0f}' for x in runs)}")
         if args.bare:
             print(f"{args.arch} Setup.exe / bare window: {medians['Setup.exe'] / medians['bare window']:.2f}")
+        if args.before:
+            print(f"{args.arch} before / text window: {medians['before'] / medians['text window']:.3f}")
         ratio = medians["Setup.exe"] / medians["text window"]
         met = ratio <= TARGET
         print(f"target: Wine {args.arch} start-up, times the text window's = {ratio:.3f} (<= {TARGET}) "

@@ -16,8 +16,9 @@ namespace gui::win32 {
 
 namespace {
 
-// Posted at a form's first paint to show the application window.
-constexpr UINT kShowApplicationWindow = WM_APP + 0x51;
+// Posted at a form's first paint for what may wait until it is on the
+// screen: the application window and the form's own icon.
+constexpr UINT kFirstPainted = WM_APP + 0x51;
 
 struct FrameStyle {
   DWORD style;
@@ -93,7 +94,6 @@ class FormPeer : public Win32Peer {
     applied_ = r;
     centre_ = false;
     Adopt(hwnd, false);
-    if (icon_) ApplyIcon();
   }
 
   TForm& Form() const { return static_cast<TForm&>(Control()); }
@@ -125,8 +125,8 @@ class FormPeer : public Win32Peer {
         if (LOWORD(wp) != WA_INACTIVE && RestoreFocus()) return 0;
         break;
       case WM_SETFOCUS: RestoreFocus(); return 0;
-      case WM_PAINT: PostShowApplicationWindow(); break;
-      case kShowApplicationWindow: ShowApplicationWindow(); return 0;
+      case WM_PAINT: PostFirstPainted(); break;
+      case kFirstPainted: FirstPainted(); return 0;
       default: break;
     }
     return Win32Peer::WindowProc(msg, wp, lp, handled);
@@ -239,11 +239,19 @@ class FormPeer : public Win32Peer {
   // manager, tens of milliseconds under Wine, so it waits until the first
   // form has painted; a posted message comes before any input, so the entry
   // is there before anything the user does can start a run that holds the
-  // thread (a timer's message would wait for an idle queue).
-  void PostShowApplicationWindow() {
-    if (showPosted_ || IsWindowVisible(ApplicationWindow())) return;
-    showPosted_ = true;
-    PostMessageA(Handle(), kShowApplicationWindow, 0, 0);
+  // thread (a timer's message would wait for an idle queue). The form's
+  // icon waits with it: until then the window shows its class's icon, the
+  // program's own, and setting an icon costs a window manager under Wine a
+  // few milliseconds of converting it.
+  void PostFirstPainted() {
+    if (painted_) return;
+    painted_ = true;
+    PostMessageA(Handle(), kFirstPainted, 0, 0);
+  }
+
+  void FirstPainted() {
+    if (icon_) ApplyIcon();
+    ShowApplicationWindow();
   }
 
   bool RestoreFocus() {
@@ -266,7 +274,7 @@ class FormPeer : public Win32Peer {
   TWinControl* AccessKeyTarget(Win32Peer* peer);
 
   HWND owner_ = nullptr;
-  bool showPosted_ = false;
+  bool painted_ = false;  // the first paint has posted kFirstPainted
   std::vector<HWND> disabled_;
   bool ended_ = false;
   bool skipNext_ = false;
@@ -409,7 +417,7 @@ void FormPeer::SetIcon(const TBitmap& icon) {
   if (!made) return;
   HICON old = icon_;
   icon_ = made;
-  if (HandleAllocated()) ApplyIcon();
+  if (painted_) ApplyIcon();
   if (old) DestroyIcon(old);
 }
 

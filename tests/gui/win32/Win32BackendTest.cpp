@@ -307,6 +307,7 @@ TEST_F(Win32FormTest, AHiddenFormMakesItsWindowsWhenNeededWithTheStateSetBefore)
   EXPECT_EQ(TextOf(editWindow), "typed before");
   EXPECT_EQ(SendMessageA(HandleOf(*check), BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_FALSE(IsWindowEnabled(HandleOf(*check)));
+  gui::testing::ProcessEvents();  // the icon comes after the first paint
   EXPECT_NE(SendMessageA(form, WM_GETICON, ICON_SMALL, 0), 0);
   RECT client;
   GetClientRect(form, &client);
