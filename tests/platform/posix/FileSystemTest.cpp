@@ -171,7 +171,7 @@ TEST_F(FileSystemTest, WriteCutShortByFileSizeLimitIsAFailure) {
 // name, in a small folder and in one whose listing is kept.
 TEST_F(FileSystemTest, WriteOverADanglingLinkMakesNothing) {
   ASSERT_EQ(files().CreateFolder("c:\\big"), kErrorSuccess);
-  for (int i = 0; i < 300; ++i) WriteBytes(DriveC() / "big" / ("f" + std::to_string(i)), "");
+  for (int i = 0; i < 300; ++i) WriteBytes(DriveC() / "big" / ('f' + std::to_string(i)), "");
   for (const char* folder : {"w", "big"}) {
     for (const char* name : {"link.dat", "12345"}) {
       SCOPED_TRACE(std::string(folder) + "\\" + name);
@@ -268,7 +268,7 @@ TEST_F(FileSystemTest, WritesFollowTheFolderThePathNamesNow) {
 class CopyFromProgramFileTest : public FileSystemTest {
  protected:
   static constexpr std::int64_t kOffset = 7;
-  const std::string inFile_ = std::string(5000, 'f') + "end of the copy";
+  const std::string inFile_ = std::string(5000, 'f').append("end of the copy");
   const std::string inMemory_ = std::string(inFile_.size(), 'm');
 
   void SetUp() override {

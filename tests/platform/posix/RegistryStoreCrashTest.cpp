@@ -36,7 +36,9 @@ const std::string kKey = "Software\\Tovra\\Crash";
 std::string NameOf(std::uint32_t i) { return "v" + std::to_string(i); }
 // Some length, so that a kill can land inside the write of the text.
 std::string DataOf(std::uint32_t i) {
-  return std::string(40, 'a' + static_cast<char>(i % 26)) + '\0';
+  std::string data(41, static_cast<char>('a' + i % 26));
+  data.back() = '\0';
+  return data;
 }
 
 // The child: writes v<first>, v<first+1>, ... until it is killed, and
