@@ -254,9 +254,7 @@ def run(args, work):
         return 0 if met else 1
     finally:
         wine.wine_server(env, "-k")
-        for proc in (wm, xvfb):
-            proc.terminate()
-            proc.wait(timeout=10)
+        e2e.stop_display(wm, xvfb)
 
 
 def main():

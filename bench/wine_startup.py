@@ -139,10 +139,7 @@ def main():
     finally:
         if env:
             wine.wine_server(env, "-k")
-        for proc in (wm, xvfb):
-            if proc:
-                proc.terminate()
-                proc.wait(timeout=10)
+        e2e.stop_display(wm, xvfb)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -54,6 +54,14 @@ def start_display(tmp):
     return xvfb, wm, env
 
 
+def stop_display(wm, xvfb):
+    """Ends what start_display started (either may be None: it failed)."""
+    for proc in (wm, xvfb):
+        if proc:
+            proc.send_signal(signal.SIGTERM)
+            proc.wait(timeout=10)
+
+
 def wait_for_wm(env, timeout=WAIT):
     """A window mapped while the window manager is still starting can stay
     unmapped for good; the manager is ready once it answers for desktops."""
@@ -264,10 +272,7 @@ def main():
         print(f"e2e {args.case}: FAILED: {failure}", file=sys.stderr)
         return 1
     finally:
-        for proc in (wm, xvfb):
-            if proc:
-                proc.send_signal(signal.SIGTERM)
-                proc.wait(timeout=10)
+        stop_display(wm, xvfb)
         subprocess.run(["chmod", "-R", "u+w", tmp])
         shutil.rmtree(tmp, ignore_errors=True)
 

@@ -25,7 +25,6 @@ import argparse
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -457,10 +456,7 @@ def main():
     finally:
         if env:
             wine_server(env, "-k")
-        for proc in (wm, xvfb):
-            if proc:
-                proc.send_signal(signal.SIGTERM)
-                proc.wait(timeout=10)
+        e2e.stop_display(wm, xvfb)
         subprocess.run(["chmod", "-R", "u+w", work])
         if passed and not os.environ.get("WINE_RUN_KEEP_PREFIX"):
             # Over 1 GiB of Wine's DLLs; a failed case's prefix stays for a look.

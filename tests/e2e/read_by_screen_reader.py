@@ -15,7 +15,6 @@ Needs Debian's python3 (pyatspi is a Debian package, python3-pyatspi).
 import argparse
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -228,10 +227,7 @@ def main():
         print(f"screen reader: FAILED: {failure}", file=sys.stderr)
         return 1
     finally:
-        for proc in (wm, xvfb):
-            if proc:
-                proc.send_signal(signal.SIGTERM)
-                proc.wait(timeout=10)
+        e2e.stop_display(wm, xvfb)
         shutil.rmtree(tmp, ignore_errors=True)
 
 

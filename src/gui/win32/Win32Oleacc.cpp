@@ -7,6 +7,7 @@ namespace gui::win32::oleacc {
 namespace {
 
 using platform::win32::LoadSystemLibrary;
+using platform::win32::ResolveFunction;
 
 struct Functions {
   decltype(&::CreateStdAccessibleObject) createStd = nullptr;
@@ -14,17 +15,12 @@ struct Functions {
   decltype(&::SysAllocString) sysAllocString = nullptr;
 };
 
-template <class F>
-void Resolve(HMODULE module, const char* name, F& function) {
-  if (module) function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 Functions Load() {
   Functions functions;
   HMODULE oleacc = LoadSystemLibrary("oleacc.dll");
-  Resolve(oleacc, "CreateStdAccessibleObject", functions.createStd);
-  Resolve(oleacc, "LresultFromObject", functions.lresultFromObject);
-  Resolve(LoadSystemLibrary("oleaut32.dll"), "SysAllocString", functions.sysAllocString);
+  ResolveFunction(oleacc, "CreateStdAccessibleObject", functions.createStd);
+  ResolveFunction(oleacc, "LresultFromObject", functions.lresultFromObject);
+  ResolveFunction(LoadSystemLibrary("oleaut32.dll"), "SysAllocString", functions.sysAllocString);
   if (!functions.createStd || !functions.lresultFromObject || !functions.sysAllocString) return {};
   return functions;
 }

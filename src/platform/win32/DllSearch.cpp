@@ -5,17 +5,13 @@
 // program's own folder stays in it.
 #include "platform/DllSearch.h"
 
-#include "platform/win32/WindowsSupport.h"
+#include "platform/win32/SystemLibrary.h"
 
 namespace platform {
 
 void LimitDllSearchToSystemFolder() {
-  using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
-  HMODULE kernel = GetModuleHandleA("kernel32.dll");
-  const auto limit =
-      kernel ? reinterpret_cast<SetDefaultDllDirectoriesFunction>(
-                   reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
-             : nullptr;
+  BOOL(WINAPI * limit)(DWORD) = nullptr;
+  win32::ResolveFunction(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories", limit);
   if (limit && limit(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
   SetDllDirectoryA("");
 }

@@ -13,11 +13,6 @@ struct Functions {
   decltype(&::CoCreateInstance) createInstance = nullptr;
 };
 
-template <class F>
-void Resolve(HMODULE module, const char* name, F& function) {
-  function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 HRESULT LastError() {
   const DWORD error = GetLastError();
   return error ? HRESULT_FROM_WIN32(error) : E_FAIL;
@@ -30,9 +25,9 @@ Functions Load() {
     functions.loadError = LastError();
     return functions;
   }
-  Resolve(module, "CoInitializeEx", functions.initialize);
-  Resolve(module, "CoUninitialize", functions.uninitialize);
-  Resolve(module, "CoCreateInstance", functions.createInstance);
+  ResolveFunction(module, "CoInitializeEx", functions.initialize);
+  ResolveFunction(module, "CoUninitialize", functions.uninitialize);
+  ResolveFunction(module, "CoCreateInstance", functions.createInstance);
   if (!functions.initialize || !functions.uninitialize || !functions.createInstance)
     return {HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND)};
   return functions;

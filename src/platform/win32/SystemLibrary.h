@@ -12,4 +12,12 @@ namespace platform::win32 {
 // (GetLastError) when it cannot be loaded.
 HMODULE LoadSystemLibrary(const char* name);
 
+// The function `name` of a loaded module, into a pointer of its own type;
+// null when the module is null or lacks it.
+template <class F>
+void ResolveFunction(HMODULE module, const char* name, F& function) {
+  function =
+      module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
 }  // namespace platform::win32

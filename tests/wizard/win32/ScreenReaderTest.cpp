@@ -22,6 +22,7 @@
 #include "WizardFixture.h"
 #include "gui/Keyboard.h"
 #include "gui/win32/Win32Testing.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/WindowsSupport.h"
 #include "tools/MyTools.h"
 #include "wizard/LicencjaE.h"
@@ -35,6 +36,8 @@ namespace {
 
 using gui::testing::ClickAt;
 using gui_testing::ModalScript;
+using platform::win32::LoadSystemLibrary;
+using platform::win32::ResolveFunction;
 using wizard_testing::WizardTest;
 
 // The screen reader's side of oleacc. Loaded, not linked: its import
@@ -45,18 +48,13 @@ struct OleaccClient {
   decltype(&::GetRoleTextW) roleText = nullptr;
 };
 
-template <class F>
-void Resolve(HMODULE module, const char* name, F& function) {
-  function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 const OleaccClient& Oleacc() {
   static const OleaccClient client = [] {
     OleaccClient c;
-    HMODULE module = LoadLibraryA("oleacc.dll");
-    Resolve(module, "AccessibleObjectFromWindow", c.fromWindow);
-    Resolve(module, "AccessibleObjectFromEvent", c.fromEvent);
-    Resolve(module, "GetRoleTextW", c.roleText);
+    HMODULE module = LoadSystemLibrary("oleacc.dll");
+    ResolveFunction(module, "AccessibleObjectFromWindow", c.fromWindow);
+    ResolveFunction(module, "AccessibleObjectFromEvent", c.fromEvent);
+    ResolveFunction(module, "GetRoleTextW", c.roleText);
     EXPECT_TRUE(c.fromWindow && c.fromEvent && c.roleText) << "oleacc.dll";
     return c;
   }();
@@ -119,8 +117,8 @@ Heard Read(const gui::TControl& control) {
   auto* hwnd = static_cast<HWND>(gui::win32::testing::WindowOf(control));
   IAccessible* object = nullptr;
   if (!Oleacc().fromWindow) return {};
-  const HRESULT got = Oleacc().fromWindow(hwnd, OBJID_CLIENT, IID_IAccessible,
-                                                 reinterpret_cast<void**>(&object));
+  const HRESULT got =
+      Oleacc().fromWindow(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object));
   EXPECT_TRUE(SUCCEEDED(got) && object) << control.Name() << ": no object, " << got;
   if (!object) {
     Heard none;
@@ -224,8 +222,8 @@ void CALLBACK HearValue(HWINEVENTHOOK, DWORD, HWND hwnd, LONG objectId, LONG chi
   IAccessible* object = nullptr;
   VARIANT child;
   VariantInit(&child);
-  if (!Oleacc().fromEvent ||
-      FAILED(Oleacc().fromEvent(hwnd, objectId, childId, &object, &child)) || !object) {
+  if (!Oleacc().fromEvent || FAILED(Oleacc().fromEvent(hwnd, objectId, childId, &object, &child)) ||
+      !object) {
     g_heard->values.push_back("(no object)");
     return;
   }
@@ -323,9 +321,9 @@ TEST_F(ScreenReaderTest, AListenerHearsEachNewPercentageOfTheGaugeDuringTheRun) 
   g_heard = &heard;
   // In context, as a screen reader's hook in the program: called inside
   // the notification, while the run holds the thread.
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE,
-                                       GetModuleHandleA(nullptr), HearValue,
-                                       GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, GetModuleHandleA(nullptr),
+                      HearValue, GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
   ASSERT_NE(hook, nullptr);
   // Colours repaint the gauge without changing its value: no event.
   wizard::Form2->G1->SetForeColor(gui::clRed);
