@@ -97,22 +97,59 @@ def wait_gone(env, window, timeout=WAIT):
     raise Failure(f"window {window} did not close")
 
 
+def focused_window(env):
+    """The top-level X window that holds the X server's keyboard focus."""
+    return run(["xdotool", "getwindowfocus"], env, check=False, timeout=10).strip()
+
+
+def window_name(env, window):
+    return run(["xdotool", "getwindowname", window], env, check=False, timeout=10).strip()
+
+
+def wait_focused(env, window, timeout=WAIT):
+    """Until the X server hands the keyboard to `window`. A key sent while
+    the focus is between two windows (a dialog closing, the window under
+    it not yet focused) lands on no window of the program and is lost, as
+    it would be for a user who types before looking."""
+    deadline = time.time() + timeout
+    while focused_window(env) != window:
+        if time.time() > deadline:
+            raise Failure(f"{window_name(env, window)!r} ({window}) did not get the keyboard focus; "
+                          f"{window_name(env, focused_window(env))!r} has it")
+        time.sleep(0.05)
+
+
 def keys(env, window, *names):
-    """Activates the window, then types the keys one after another."""
-    run(["xdotool", "windowactivate", "--sync", window], env, check=False)
-    time.sleep(0.3)
-    for name in names:
-        run(["xdotool", "key", "--clearmodifiers", name], env)
-        time.sleep(0.25)
+    """The keys typed into the window once it has the keyboard, 50 ms
+    apart, as a user who looks at the screen first types them. The window
+    is not activated here: the program and the window manager must give it
+    the focus themselves."""
+    wait_focused(env, window)
+    run(["xdotool", "key", "--clearmodifiers", "--delay", "50", *names], env)
 
 
 def typed(env, *names):
     """The keys as a fast typist types them, 50 ms apart, into whichever
-    window has the focus: no window is activated first, and keys meant for
-    a dialog that is still opening are typed ahead of it. The program must
-    hand the focus on to each dialog it opens and back when it closes,
-    whatever the window manager does with the focus meanwhile."""
+    window has the focus: no window is waited for, and keys meant for a
+    dialog that is still opening are typed ahead of it. The program must
+    hand the focus on to each dialog it opens and back when it closes."""
     run(["xdotool", "key", "--clearmodifiers", "--delay", "50", *names], env)
+
+
+def clipboard_after(env, action, timeout=WAIT):
+    """The clipboard's text once `action` has copied something into it. The
+    clipboard is emptied first and read until the copy has reached the X
+    server, so an earlier copy's text never reads as this one's."""
+    clip = ["xclip", "-selection", "clipboard"]
+    subprocess.run(clip + ["-i", "/dev/null"], env=env, timeout=10)
+    action()
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        text = run(clip + ["-o"], env, check=False, timeout=10)
+        if text.strip():
+            return text
+        time.sleep(0.1)
+    raise Failure("nothing reached the clipboard")
 
 
 def accept_licence(env):
@@ -122,14 +159,15 @@ def accept_licence(env):
 
 
 def memo_text(env, main):
-    """The main window's text area, copied as a user would: focus, select, copy."""
-    keys(env, main, *steps.COPY_TEXT_AREA)
-    return run(["xclip", "-o", "-selection", "clipboard"], env, check=False, timeout=10)
+    """The main window's text area, copied as a user would: focus, select,
+    copy. Typed once the main window is back from the licence dialog: the
+    keys wait in the program's queue while the copy runs, so what they copy
+    is the outcome."""
+    return clipboard_after(env, lambda: keys(env, main, *steps.COPY_TEXT_AREA))
 
 
 def exit_after_failed_copy(env, main):
     """Checks that the text area tells of the failed copy, then leaves by "Exit"."""
-    time.sleep(2)
     text = memo_text(env, main)
     lines = [line for line in text.splitlines() if line.strip()]
     if lines != steps.FAILED_COPY_LINES:

@@ -9,8 +9,17 @@ order and hidden folders, and the confirmation box's keys, as Windows
 shows them.
 
     install_by_keyboard_wine.py --setup Setup.exe --arch x64|x86 --payload DIR
-        --list FILE.LST --case success|readonly --work DIR [--screenshots DIR]
-        --template DIR [--user NAME]
+        --list FILE.LST --case success|readonly|typeahead --probe window_probe.exe
+        --work DIR [--screenshots DIR] --template DIR [--user NAME]
+
+success and readonly run as a user's Wine does, with an X window for each
+form under the window manager's defaults, and type each key sequence once
+its window is active with the focus where the user would see it (asked of
+Wine with window_probe.exe, and of the X server). typeahead runs inside a
+Wine desktop window, where Wine routes the keys itself as Windows does,
+and types as a fast typist: ahead of the dialogs. A key typed ahead across
+a closing dialog's X window can land on no window at all, so a fast typist
+is tried only there.
 
 The prefix is a copy of the template (tests/wine/prefix-template.sh). With
 --user, the template was booted for a Windows user of that name (Wine
@@ -27,7 +36,9 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
+import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import install_by_keyboard as e2e  # noqa: E402  the display, the keys, the payload
@@ -52,16 +63,18 @@ def skip_reason(arch):
 
 
 CLASSIC_COLOURS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "classic-colours.reg")
+DESKTOP_WINDOW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "desktop-window.reg")
 
 
 TEMPLATE_TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "prefix-template.sh")
 
 
-def make_prefix(env, prefix, template, user=None):
+def make_prefix(env, prefix, template, user=None, desktop=False):
     """A copy of the template, run as `user` (the one it was booted for), if
     given; the menu builder and the .NET and Gecko installers off; the
     classic colour scheme, which the Linux build draws with, so that the
-    pictures compare."""
+    pictures compare; with `desktop`, every window of the program inside one
+    Wine desktop window."""
     shutil.rmtree(prefix, ignore_errors=True)
     env.update(WINEPREFIX=prefix, WINEDEBUG="-all",
                WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d")
@@ -69,6 +82,8 @@ def make_prefix(env, prefix, template, user=None):
         env["USER"] = user
     e2e.run([TEMPLATE_TOOL, "copy", template, prefix], env)
     e2e.run([WINE64, "regedit", "/S", "Z:" + os.path.abspath(CLASSIC_COLOURS)], env)
+    if desktop:
+        e2e.run([WINE64, "regedit", "/S", "Z:" + os.path.abspath(DESKTOP_WINDOW)], env)
     wine_server_wait(env)
 
 
@@ -226,20 +241,46 @@ def start(env, loader, setup):
     return subprocess.Popen([loader, setup], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def name_field(env, dialog):
-    """The directory dialog's name field, copied as a user would. The
-    clipboard is emptied first and read until the copy has reached the X
-    server: Wine hands a later copy over with a delay, and an earlier
-    copy's text would read as this one's."""
-    clip = ["xclip", "-selection", "clipboard"]
-    subprocess.run(clip + ["-i", "/dev/null"], env=env, timeout=10)
-    e2e.keys(env, dialog, "alt+n", "ctrl+a", "ctrl+c")
-    deadline = time.time() + 5
-    text = ""
-    while not text and time.time() < deadline:
-        time.sleep(0.2)
-        text = e2e.run(clip + ["-o"], env, check=False, timeout=10).strip()
-    return text
+class Screen:
+    """What the user sees, asked of Wine: which window is active and which
+    control holds its focus (window_probe.exe, run in the same prefix)."""
+
+    def __init__(self, env, loader, probe):
+        self.env, self.loader, self.probe = env, loader, probe
+
+    def wait_active(self, title, focus="", timeout=e2e.WAIT):
+        """Until the window captioned `title` is active and, with `focus`,
+        that control (its caption, or "#" and its class) has the focus."""
+        # Its output goes through a file: in a Wine desktop window a pipe
+        # stays open in the desktop's process after the probe has ended.
+        with tempfile.TemporaryFile() as out:
+            probe = subprocess.Popen([self.loader, self.probe, "wait", title, focus, str(timeout)],
+                                     env=self.env, stdout=out, stderr=subprocess.STDOUT)
+            status = probe.wait(timeout=timeout + 60)
+            out.seek(0)
+            seen = out.read().decode("utf-8", "backslashreplace").strip()
+        if status != 0:
+            raise Failure(f"window_probe: {seen}")
+
+    def keys(self, window, title, *names, focus=""):
+        """Typed as a user who looks first types: once the window is active
+        with the expected focus, in Wine and on the X server alike."""
+        self.wait_active(title, focus)
+        if e2e.focused_window(self.env) != window:
+            # Wine 8 leaves the X focus of its managed windows to the window
+            # manager: it never asks for it when the program activates one.
+            # When two windows close at once ("&Yes" in the Confirm box
+            # closes it and the directory dialog), openbox's fallback can
+            # leave no window focused, with the program's own window active
+            # on screen. A user clicks it; so does the test, then looks again.
+            e2e.run(["xdotool", "windowactivate", "--sync", window], self.env, check=False)
+            e2e.wait_focused(self.env, window)
+            self.wait_active(title, focus)
+        e2e.keys(self.env, window, *names)
+
+
+DIRECTORY = "Select Directory"
+CONFIRM = "Confirm"
 
 
 # c:\Data as the folder list must show it: in the order of the user's
@@ -260,95 +301,147 @@ def make_folders(env):
     wine_server_wait(env)
 
 
-def expect_field(env, dialog, want):
-    got = name_field(env, dialog)
-    if got.lower() != want.lower():
-        raise Failure(f"the name field reads {got!r}, want {want!r}")
+def expect_field(screen, dialog, want):
+    """The directory dialog's name field, focused as a user would, reads
+    `want` (as the program shows it, whatever its case)."""
+    screen.keys(dialog, DIRECTORY, "alt+n")
+    screen.wait_active(DIRECTORY, focus="#Edit=" + want, timeout=10)
 
 
-def type_new_folder(env, dialog, typed):
+def type_new_folder(screen, dialog, typed):
     """A folder that does not exist typed into the name field, then OK; the
-    confirmation box that asks to make it."""
-    e2e.keys(env, dialog, "alt+n", "ctrl+a")
-    e2e.run(["xdotool", "type", "--delay", "50", typed], env)
-    e2e.keys(env, dialog, "Return")
-    return e2e.find_window(env, "Confirm")
+    confirmation box that asks to make it, once it has the focus."""
+    screen.keys(dialog, DIRECTORY, "alt+n", "ctrl+a")
+    e2e.run(["xdotool", "type", "--delay", "50", typed], screen.env)
+    e2e.run(["xdotool", "key", "--clearmodifiers", "Return"], screen.env)
+    return e2e.find_window(screen.env, CONFIRM)
 
 
-def choose_folder(env, main, typed):
+def choose_folder(screen, main, caption, typed):
     """"Browse...", a folder typed into the name field, OK, and "&Yes" in
     the confirmation box, by its access key: the box's words are the
     program's own whatever the system's language."""
-    e2e.keys(env, main, "Return")
-    dialog = e2e.find_window(env, "Select Directory")
-    confirm = type_new_folder(env, dialog, typed)
-    e2e.keys(env, confirm, "y")
-    e2e.wait_gone(env, dialog)
+    screen.keys(main, caption, "Return", focus="Browse...")
+    dialog = e2e.find_window(screen.env, DIRECTORY)
+    confirm = type_new_folder(screen, dialog, typed)
+    screen.keys(confirm, CONFIRM, "y")
+    e2e.wait_gone(screen.env, dialog)
 
 
-def browse(env, main, entry):
+def browse(screen, main, caption, entry):
     """The folder list's order and hidden folders, and the confirmation box's
     Esc, then the installation's folder chosen again through the dialog.
     The program minimised and restored with the dialog open. Leaves the
     focus on "Next"."""
-    e2e.keys(env, main, "Tab", "Tab", "Return")  # "Browse..."; the dialog opens on c:\\
-    dialog = e2e.find_window(env, "Select Directory")
+    env = screen.env
+    screen.keys(main, caption, "Tab", "Tab", "Return", focus="Next")  # "Browse..."; it opens on c:\\
+    dialog = e2e.find_window(env, DIRECTORY)
+    screen.wait_active(DIRECTORY)
     minimise_and_restore(env, entry, [main, dialog])
-    e2e.keys(env, dialog, "alt+d", "Home", "Down", "Return")  # Data, the first below c:\\
-    expect_field(env, dialog, "C:\\Data")
-    e2e.keys(env, dialog, "alt+d", "Down", "Down", "Return")  # the second below Data
-    expect_field(env, dialog, "C:\\Data\\" + SHOWN_FOLDERS[1])
-    e2e.keys(env, dialog, "alt+d", "Up", "Return", "End", "Return")  # back up, then the last
-    expect_field(env, dialog, "C:\\Data\\" + SHOWN_FOLDERS[-1])
+    screen.keys(dialog, DIRECTORY, "alt+d", "Home", "Down", "Return")  # Data, the first below c:\\
+    expect_field(screen, dialog, "C:\\Data")
+    screen.keys(dialog, DIRECTORY, "alt+d", "Down", "Down", "Return")  # the second below Data
+    expect_field(screen, dialog, "C:\\Data\\" + SHOWN_FOLDERS[1])
+    screen.keys(dialog, DIRECTORY, "alt+d", "Up", "Return", "End", "Return")  # back up, then the last
+    expect_field(screen, dialog, "C:\\Data\\" + SHOWN_FOLDERS[-1])
     # A folder that does not exist: Esc in the confirmation box goes back
     # to the dialog and makes nothing; OK asks again, the field as typed,
     # and "&Yes" makes the folder the field names.
     new = "c:\\Data\\Uj"
-    confirm = type_new_folder(env, dialog, new)
-    e2e.keys(env, confirm, "Escape")
+    confirm = type_new_folder(screen, dialog, new)
+    screen.keys(confirm, CONFIRM, "Escape")
     e2e.wait_gone(env, confirm)
     if os.path.exists(unix_path(env, new)):
         raise Failure("answering the confirmation with Esc made the folder")
-    e2e.keys(env, dialog, "Return")
-    confirm = e2e.find_window(env, "Confirm")
-    e2e.keys(env, confirm, "y")
+    screen.keys(dialog, DIRECTORY, "Return")
+    confirm = e2e.find_window(env, CONFIRM)
+    screen.keys(confirm, CONFIRM, "y")
     e2e.wait_gone(env, dialog)
     if not os.path.isdir(unix_path(env, new)):
         raise Failure("\"&Yes\" in the confirmation box did not make the folder")
-    choose_folder(env, main, TARGET)  # "Browse..." keeps the focus
-    e2e.keys(env, main, "shift+Tab", "shift+Tab")
+    choose_folder(screen, main, caption, TARGET)  # "Browse..." keeps the focus
+    screen.keys(main, caption, "shift+Tab", "shift+Tab", focus="Browse...")
 
 
-def accept_licence(env, shots):
-    licence = e2e.find_window(env, "Licence agreement")
-    shoot(env, licence, shots, "licence-dialog.png", (476, 468))
-    e2e.keys(env, licence, *steps.ACCEPT_LICENCE)
-    e2e.wait_gone(env, licence)
+LICENCE = "Licence agreement"
+SHORTCUTS = "Shorcut"
 
 
-def case_success(env, loader, setup, payload, shots, user):
-    make_folders(env)
-    # Run as SETUP.V2.EXE: the main window is captioned with the name less
-    # its last extension, the task bar with the title cut at the first stop.
+def accept_licence(screen, shots):
+    licence = e2e.find_window(screen.env, LICENCE)
+    screen.wait_active(LICENCE, focus="#Edit")
+    shoot(screen.env, licence, shots, "licence-dialog.png", (476, 468))
+    screen.keys(licence, LICENCE, *steps.ACCEPT_LICENCE, focus="#Edit")
+    e2e.wait_gone(screen.env, licence)
+
+
+def run_renamed(env, setup):
+    """Setup run as SETUP.V2.EXE: the main window is captioned with the name
+    less its last extension, the task bar with the title cut at the first
+    stop."""
     renamed = os.path.join(os.path.dirname(env["WINEPREFIX"]), "SETUP.V2.EXE")
     shutil.copy(setup, renamed)
-    program = start(env, loader, renamed)
+    return renamed, "SETUP.V2"
+
+
+def case_success(screen, setup, payload, shots, user):
+    """A user's Wine, an X window for each form: the folder chosen through
+    "Browse...", then the installation, each key sequence typed once its
+    window is active with the focus where the user would see it."""
+    env = screen.env
+    make_folders(env)
+    program_file, caption = run_renamed(env, setup)
+    program = start(env, screen.loader, program_file)
     try:
-        main = main_window(env, "SETUP.V2")
+        main = main_window(env, caption)
         entry = check_task_bar(env, main)
+        screen.wait_active(caption, focus="Next")
         shoot(env, main, shots, "main-window.png", (555, 316))
-        browse(env, main, entry)
-        # From here as a fast typist: "Next" and the licence typed ahead of
-        # the licence dialog's opening, then, once the run has ended and the
-        # shortcut dialog is up, its answer and "OK" in the main window.
-        e2e.typed(env, *steps.NEXT, *steps.ACCEPT_LICENCE)
-        shortcuts = e2e.find_window(env, "Shorcut", timeout=120)
+        browse(screen, main, caption, entry)
+        screen.keys(main, caption, *steps.NEXT, focus="Next")
+        accept_licence(screen, None)  # the readonly case takes its picture
+        shortcuts = e2e.find_window(env, SHORTCUTS, timeout=120)
+        screen.wait_active(SHORTCUTS, focus="Yes")
         shoot(env, shortcuts, shots, "shortcut-dialog.png", (221, 88))
+        screen.keys(shortcuts, SHORTCUTS, *steps.YES_TO_SHORTCUTS, focus="Yes")
+        e2e.wait_gone(env, shortcuts)
+        screen.keys(main, caption, *steps.OK_AT_THE_END, focus="OK")
+        e2e.finish(program)
+    finally:
+        if program.poll() is None:
+            program.kill()
+    check_success(env, payload, user)
+
+
+def desktop_window(env):
+    """The Wine desktop window's X window, once it holds the keyboard."""
+    window = e2e.find_window(env, "Default - Wine desktop")
+    e2e.wait_focused(env, window)
+    return window
+
+
+def case_typeahead(screen, setup, payload, shots, user):
+    """A fast typist, inside a Wine desktop window, where Wine hands each key
+    to the window focused inside it as Windows does: "Next" and the licence
+    typed ahead of the licence dialog's opening, then, once the shortcut
+    dialog is up, its answer and "OK" typed ahead of the main window's
+    return."""
+    env = screen.env
+    program = start(env, screen.loader, setup)
+    try:
+        screen.wait_active("Setup", focus="Next")
+        desktop_window(env)
+        e2e.typed(env, *steps.NEXT, *steps.ACCEPT_LICENCE)
+        screen.wait_active(SHORTCUTS, focus="Yes", timeout=120)
         e2e.typed(env, *steps.YES_TO_SHORTCUTS, *steps.OK_AT_THE_END)
         e2e.finish(program)
     finally:
         if program.poll() is None:
             program.kill()
+    check_success(env, payload, user)
+
+
+def check_success(env, payload, user):
     wine_server_wait(env)
     target, desktop, programs = unix_paths(env, TARGET, *shell_folders(env, "Desktop", "Programs"))
     e2e.check_installed({"target": target}, payload)
@@ -386,25 +479,27 @@ def make_read_only(path):
             raise Skipped(f"root writes read-only files under Wine, and chattr +i failed: {done.stderr.strip()}")
 
 
-def case_readonly(env, loader, setup, payload, shots, user):
-    target = unix_path(env, TARGET)
+def case_readonly(screen, setup, payload, shots, user):
+    target = unix_path(screen.env, TARGET)
     os.makedirs(target)
     blocked = os.path.join(target, "file.lst")
     with open(blocked, "wb") as f:
         f.write(b"an earlier edition's list")
     make_read_only(blocked)
     try:
-        run_readonly(env, loader, setup, blocked, shots)
+        run_readonly(screen, setup, blocked, shots)
     finally:
         subprocess.run(["chattr", "-i", blocked], capture_output=True)
 
 
-def run_readonly(env, loader, setup, blocked, shots):
-    program = start(env, loader, setup)
+def run_readonly(screen, setup, blocked, shots):
+    env = screen.env
+    program = start(env, screen.loader, setup)
     try:
         main = main_window(env, "Setup")
-        e2e.keys(env, main, *steps.NEXT)
-        accept_licence(env, shots)  # the success case types ahead of the licence
+        screen.keys(main, "Setup", *steps.NEXT, focus="Next")
+        accept_licence(screen, shots)
+        screen.wait_active("Setup")
         e2e.exit_after_failed_copy(env, main)
         e2e.finish(program)
     finally:
@@ -413,13 +508,17 @@ def run_readonly(env, loader, setup, blocked, shots):
     e2e.check_unchanged(blocked, b"an earlier edition's list")
 
 
+CASES = {"success": case_success, "readonly": case_readonly, "typeahead": case_typeahead}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--setup", required=True)
     parser.add_argument("--arch", choices=sorted(LOADERS), required=True)
     parser.add_argument("--payload", required=True)
     parser.add_argument("--list", required=True, help="the file list the program carries")
-    parser.add_argument("--case", choices=["success", "readonly"], required=True)
+    parser.add_argument("--case", choices=sorted(CASES), required=True)
+    parser.add_argument("--probe", required=True, help="window_probe.exe, built for the same architecture")
     parser.add_argument("--work", required=True, help="a folder for the prefix and the home folder")
     parser.add_argument("--screenshots", help="where the cases write the pictures of the windows")
     parser.add_argument("--template", required=True, help="the booted prefix to copy (prefix-template.sh)")
@@ -429,7 +528,9 @@ def main():
     if reason:
         print(f"SKIPPED: {reason}")
         return SKIPPED
-    work = os.path.abspath(args.work)
+    # The stress command runs copies of one test side by side, each in a
+    # folder of its own.
+    work = os.path.abspath(args.work) + os.environ.get("TOVRA_RUN_SUFFIX", "")
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, "home"))
     xvfb = wm = None
@@ -438,12 +539,12 @@ def main():
     try:
         xvfb, wm, env = e2e.start_display(work)
         env["HOME"] = os.path.join(work, "home")
-        make_prefix(env, os.path.join(work, "prefix"), args.template, args.user)
+        make_prefix(env, os.path.join(work, "prefix"), args.template, args.user, desktop=args.case == "typeahead")
         if args.screenshots:
             os.makedirs(args.screenshots, exist_ok=True)
         payload = e2e.payload_files(args.payload, args.list)
-        case = {"success": case_success, "readonly": case_readonly}[args.case]
-        case(env, LOADERS[args.arch], os.path.abspath(args.setup), payload, args.screenshots, args.user)
+        screen = Screen(env, LOADERS[args.arch], os.path.abspath(args.probe))
+        CASES[args.case](screen, os.path.abspath(args.setup), payload, args.screenshots, args.user)
         print(f"e2e wine {args.arch} {args.case}: passed")
         passed = True
         return 0
@@ -451,6 +552,8 @@ def main():
         print(f"SKIPPED: {reason}")
         return SKIPPED
     except (Failure, subprocess.TimeoutExpired) as failure:
+        # Where it failed, for a failure seen once in many runs.
+        print(traceback.format_exc(), file=sys.stderr)
         print(f"e2e wine {args.arch} {args.case}: FAILED: {failure}", file=sys.stderr)
         return 1
     finally:

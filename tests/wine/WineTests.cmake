@@ -120,6 +120,9 @@ function(tovra_wine_display_test name program)
   foreach(locale IN LISTS TOVRA_WINE_LOCALES)
     tovra_wine_add(${name} ${locale} "${environment}"
       ${TOVRA_WINE_DISPLAY} ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} @TEMPLATE@ @PREFIX@ ${program})
+    tovra_wine_suffix(${locale} suffix)
+    # The stress command (tests/stress.py) runs what is labelled so.
+    set_tests_properties(${name}${suffix} PROPERTIES LABELS display)
   endforeach()
 endfunction()
 

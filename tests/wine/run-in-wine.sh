@@ -21,6 +21,9 @@
 set -uo pipefail
 
 arch=$1 template=$2 prefix=$3; shift 3
+# The stress command runs copies of one test side by side, each in a
+# prefix of its own.
+prefix=$prefix${TOVRA_RUN_SUFFIX:-}
 skip() { echo "SKIPPED: $*"; exit 77; }
 
 wine64_loader=/usr/lib/wine/wine64
