@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "WizardFixture.h"
 #include "wizard/LicencjaE.h"
@@ -26,11 +27,20 @@ class ScreenshotTest : public WizardTest {
     gui::testing::ProcessEvents();
     const auto folder = std::filesystem::current_path() / "screenshots";
     std::filesystem::create_directories(folder);
+    // Runs of this test go side by side (both locales at once, the stress
+    // command's copies): each reads back a picture of its own, and the
+    // last one renamed into place stays for a look.
     const auto file = folder / name;
-    EXPECT_TRUE(gui::testing::SaveScreenshot(form, file.string()));
+    const auto own = folder / (name + "." + std::to_string(std::random_device{}()) + ".new");
+    EXPECT_TRUE(gui::testing::SaveScreenshot(form, own.string()));
     if (!wasVisible) form.Hide();
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string bytes;
+    {
+      std::ifstream in(own, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::error_code ignored;
+    std::filesystem::rename(own, file, ignored);
     return gui::TBitmap::FromBytes(bytes);
   }
 };
