@@ -32,7 +32,7 @@ def run(cmd, env, check=True, timeout=WAIT):
     done = subprocess.run(cmd, env=env, capture_output=True, text=True, errors="backslashreplace",
                           timeout=timeout)
     if check and done.returncode != 0:
-        raise Failure(f"{cmd[0]} failed ({done.returncode}): {done.stderr.strip()}")
+        raise Failure(f"{cmd[0]} {cmd[1:3]} failed ({done.returncode}): {done.stdout.strip()} {done.stderr.strip()}")
     return done.stdout
 
 

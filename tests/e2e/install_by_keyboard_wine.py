@@ -84,15 +84,22 @@ def make_prefix(env, prefix, template, user=None, desktop=False):
     e2e.run([WINE64, "regedit", "/S", "Z:" + os.path.abspath(CLASSIC_COLOURS)], env)
     if desktop:
         e2e.run([WINE64, "regedit", "/S", "Z:" + os.path.abspath(DESKTOP_WINDOW)], env)
+    # The colours take effect when a wine server starts; from here on one
+    # server stays until the end (-k), so every later Wine start (the
+    # program, the probe, reg, cmd) meets the same registry in memory
+    # rather than one saved by a server that is on its way out.
     wine_server_wait(env)
+    wine_server(env, "-p")
 
 
 def wine_server(env, flag):
-    """-w waits until the prefix's programs have ended, -k ends them."""
+    """-w waits until the prefix's server has ended, -k ends it, -p starts
+    one that stays until it is ended."""
     server = "/usr/lib/wine/wineserver"
     if not os.access(server, os.X_OK):
         server = "/usr/lib/wine/wineserver64"
-    subprocess.run([server, flag], env=env, timeout=300, capture_output=True)
+    # Not captured: a server started with -p keeps whatever it was given open.
+    subprocess.run([server, flag], env=env, timeout=300, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def wine_server_wait(env):
@@ -298,7 +305,6 @@ def make_folders(env):
     # Both attributes in one start of the command interpreter.
     attributes = [f"attrib {flag} c:\\Data\\{name}" for name, flag in HIDDEN_FOLDERS.items()]
     e2e.run([WINE64, "cmd", "/c", " & ".join(attributes)], env)
-    wine_server_wait(env)
 
 
 def expect_field(screen, dialog, want):
@@ -442,7 +448,6 @@ def case_typeahead(screen, setup, payload, shots, user):
 
 
 def check_success(env, payload, user):
-    wine_server_wait(env)
     target, desktop, programs = unix_paths(env, TARGET, *shell_folders(env, "Desktop", "Programs"))
     e2e.check_installed({"target": target}, payload)
     check_registry(env)
