@@ -90,6 +90,12 @@ def make_prefix(env, prefix, template, user=None, desktop=False):
     # rather than one saved by a server that is on its way out.
     wine_server_wait(env)
     wine_server(env, "-p")
+    # The first start under the new server also starts Wine's own services,
+    # which live as long as the server and keep the output they were given:
+    # given a pipe, every later command that captures its output would wait
+    # for them to end.
+    subprocess.run([WINE64, "cmd", "/c", "rem"], env=env, timeout=e2e.WAIT,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def wine_server(env, flag):
