@@ -38,7 +38,7 @@ run bench_unpack_large "$build/bench/bench_unpack_large" "${flags[@]}"
 # The reference is the window with one line of text: any window that shows
 # text pays for the fonts; the bare window is shown beside it.
 run bench_first_window env XDG_DATA_HOME="$home" \
-  xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp" \
+  xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset" \
   "$build/bench/bench_first_window" "$build/src/setup/Setup" "$build/bench/bench_text_window" \
   "$build/bench/bench_bare_window"
 # Setup.exe under Wine against the Win32 text window; a build that is not

@@ -37,10 +37,13 @@ def run(cmd, env, check=True, timeout=WAIT):
 
 
 def start_display(tmp):
-    """Xvfb on a display it picks itself, and a window manager for focus."""
+    """Xvfb on a display it picks itself, and a window manager for focus.
+    -noreset: by default an X server resets when its last client leaves, and
+    drops a client that connects meanwhile; the polls below come and go while
+    the window manager connects, which then, now and then, could not."""
     read_fd, write_fd = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp", "-dpi", "96"],
+                             "-nolisten", "tcp", "-noreset", "-dpi", "96"],
                             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
     with os.fdopen(read_fd) as pipe:
@@ -48,9 +51,14 @@ def start_display(tmp):
     if not number:
         raise Failure("Xvfb did not start")
     env = dict(os.environ, DISPLAY=":" + number)
-    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for_wm(env)
+    log = os.path.join(tmp, "openbox.log")
+    with open(log, "w") as out:
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=out, stderr=out)
+    try:
+        wait_for_wm(env, wm, log)
+    except Failure:
+        stop_display(wm, xvfb)
+        raise
     return xvfb, wm, env
 
 
@@ -62,7 +70,7 @@ def stop_display(wm, xvfb):
             proc.wait(timeout=10)
 
 
-def wait_for_wm(env, timeout=WAIT):
+def wait_for_wm(env, wm, log, timeout=WAIT):
     """A window mapped while the window manager is still starting can stay
     unmapped for good; the manager is ready once it answers for desktops."""
     deadline = time.time() + timeout
@@ -70,6 +78,9 @@ def wait_for_wm(env, timeout=WAIT):
         done = subprocess.run(["xdotool", "get_num_desktops"], env=env, capture_output=True, timeout=10)
         if done.returncode == 0:
             return
+        if wm.poll() is not None:
+            with open(log) as f:
+                raise Failure(f"the window manager ended as it started: {f.read().strip()}")
         time.sleep(0.1)
     raise Failure("the window manager did not start")
 

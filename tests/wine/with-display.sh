@@ -15,7 +15,10 @@ set -uo pipefail
 fifo=$(mktemp -d)
 trap 'kill "${wm:-}" "${xvfb:-}" 2>/dev/null; wait 2>/dev/null; rm -rf "$fifo"' EXIT
 mkfifo "$fifo/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$fifo/display" >/dev/null 2>&1 &
+# -noreset: by default an X server resets when its last client leaves and
+# drops a client that connects meanwhile; the readiness polls below come and
+# go while openbox connects.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$fifo/display" >/dev/null 2>&1 &
 xvfb=$!
 read -r -t 20 number <"$fifo/display" || { echo "with-display.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
@@ -25,31 +28,18 @@ cat >"$fifo/rc.xml" <<'EOF'
 EOF
 # openbox is ready once it owns the screen's window-manager selection. On
 # a loaded machine that can take seconds, and a test program started
-# before then waits two seconds for each of its first windows. Now and then
-# openbox dies or hangs as it starts beside other displays' (seen on a
-# quiet machine, once in a few hundred starts): it gets three tries of ten
-# seconds, and the last one's own words are shown if none comes up.
+# before then waits two seconds for each of its first windows.
 wm_ready() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
-start_wm() {
-  openbox --sm-disable --config-file "$fifo/rc.xml" >"$fifo/openbox.log" 2>&1 &
-  wm=$!
-  for _ in $(seq 200); do
-    wm_ready && return 0
-    kill -0 "$wm" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
-ready=
-for _ in 1 2 3; do
-  start_wm && { ready=1; break; }
-  kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null
+openbox --sm-disable --config-file "$fifo/rc.xml" >"$fifo/openbox.log" 2>&1 &
+wm=$!
+until wm_ready; do
+  if ! kill -0 "$wm" 2>/dev/null; then
+    echo "with-display.sh: openbox ended as it started; it said:" >&2
+    cat "$fifo/openbox.log" >&2
+    exit 1
+  fi
+  sleep 0.05
 done
-if [ -z "$ready" ]; then
-  echo "with-display.sh: openbox did not start in three tries of ten seconds; it said:" >&2
-  cat "$fifo/openbox.log" >&2
-  exit 1
-fi
 "$@"
