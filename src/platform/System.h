@@ -15,6 +15,8 @@ class System {
   virtual std::string ModuleFileName() const = 0;
   // FormatMessageA(FROM_SYSTEM) for a code; empty when the system has no text.
   virtual std::string SystemErrorText(std::uint32_t code) const = 0;
+  // Sleep: the calling thread waits; nothing else of the program runs.
+  virtual void Pause(unsigned milliseconds) const = 0;
 };
 
 }  // namespace platform

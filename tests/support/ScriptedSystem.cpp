@@ -58,4 +58,6 @@ std::string ScriptedSystem::SystemErrorText(std::uint32_t code) const {
   return inner_->SystemErrorText(code);
 }
 
+void ScriptedSystem::Pause(unsigned milliseconds) const { paused_ += milliseconds; }
+
 }  // namespace testing_support

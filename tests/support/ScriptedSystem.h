@@ -33,6 +33,9 @@ class ScriptedSystem : public platform::System {
   unsigned GetSystemFolder(char* buffer, unsigned size) const override;
   std::string ModuleFileName() const override;
   std::string SystemErrorText(std::uint32_t code) const override;
+  // Waits for nothing, so that a test of a wait takes no time; counts.
+  void Pause(unsigned milliseconds) const override;
+  unsigned PausedFor() const { return paused_; }
 
  private:
   std::unique_ptr<platform::System> inner_;
@@ -42,6 +45,7 @@ class ScriptedSystem : public platform::System {
   std::optional<std::string> module_;
   std::map<std::uint32_t, std::string> texts_;
   mutable unsigned offered_ = 0;
+  mutable unsigned paused_ = 0;
 };
 
 }  // namespace testing_support

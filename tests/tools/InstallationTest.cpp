@@ -116,13 +116,15 @@ const InstallRow kInstallRows[] = {
      false,
      tools::kCopyFailed,
      {"RuvodO.exe", "ruvodO.dll", "SorbiX.dll"}},
+    // An earlier installation's working modules stay until the ".hu" file
+    // that takes each name is there.
     {"CopyFailsBeforeLanguageFiles",
      {"RuvodO.exe", "missing.def", "ruvodO.hu", "SorbiX.HU", "file.lst", "z.def"},
      true,
      "",
      false,
      tools::kLanguageFilesFailed,
-     {"RuvodO.exe"}},
+     {"RuvodO.exe", "ruvodo.DLL", "SORBIX.DLL"}},
     {"CopyFailsBetweenLanguageFiles",
      {"RuvodO.exe", "ruvodO.hu", "missing.def", "SorbiX.HU", "file.lst", "z.def"},
      false,
@@ -130,6 +132,13 @@ const InstallRow kInstallRows[] = {
      false,
      tools::kLanguageFilesFailed,
      {"RuvodO.exe", "ruvodO.dll"}},
+    {"CopyFailsBetweenLanguageFilesOverAnEarlierVersion",
+     {"RuvodO.exe", "ruvodO.hu", "missing.def", "SorbiX.HU", "file.lst", "z.def"},
+     true,
+     "",
+     false,
+     tools::kLanguageFilesFailed,
+     {"RuvodO.exe", "ruvodO.dll", "SORBIX.DLL"}},
     {"RegistryRefused", kFullList, true, "", true, tools::kRegistryFailed, kInstalled},
     {"RegistryRefusedAfterFailedCopy",
      {"RuvodO.exe", "missing.def", "ruvodO.hu", "SorbiX.HU", "file.lst", "z.def"},
@@ -137,7 +146,7 @@ const InstallRow kInstallRows[] = {
      "",
      true,
      tools::kRegistryFailed,
-     {"RuvodO.exe"}},
+     {"RuvodO.exe", "ruvodo.DLL", "SORBIX.DLL"}},
     // A delete that fails is not reported...
     {"ObsoleteFileThatStays",
      kFullList,
@@ -178,6 +187,11 @@ TEST_P(InstallTable, ReturnsTheLastFailingStepAndTriesEveryStep) {
   }
   if (!row.readOnlyOld.empty()) {
     EXPECT_EQ(testing_support::ReadBytes(folder_ / row.readOnlyOld), "old and protected");
+  }
+  for (const char* kept : {"ruvodo.DLL", "SORBIX.DLL"}) {
+    if (row.left.count(kept)) {
+      EXPECT_EQ(testing_support::ReadBytes(folder_ / kept), "from an earlier version");
+    }
   }
   // As another reader sees the registry: the value only when it was allowed.
   const auto value = machine().ReadRegistryValue(kInstalledLocalesKey, kInstallFolder + "\\ruvodO.exe");

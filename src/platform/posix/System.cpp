@@ -1,9 +1,11 @@
 // The system folder, the program's own file and the system's message texts,
-// as Windows gives them.
+// as Windows gives them, and the thread's pause.
 #include "platform/posix/System.h"
 
+#include <chrono>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include "platform/WinError.h"
 
@@ -83,6 +85,10 @@ std::string PosixSystem::SystemErrorText(std::uint32_t code) const {
     if (const char* text = TextOf(code & 0xFFFFu)) return text;
   }
   return {};
+}
+
+void PosixSystem::Pause(unsigned milliseconds) const {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace platform::posix

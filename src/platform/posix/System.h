@@ -15,6 +15,7 @@ class PosixSystem : public System {
   unsigned GetSystemFolder(char* buffer, unsigned size) const override;
   std::string ModuleFileName() const override;
   std::string SystemErrorText(std::uint32_t code) const override;
+  void Pause(unsigned milliseconds) const override;
 
  private:
   DriveMap drives_;

@@ -1,4 +1,4 @@
-// GetSystemDirectoryA, GetModuleFileNameA and FormatMessageA, as they are.
+// GetSystemDirectoryA, GetModuleFileNameA, FormatMessageA and Sleep, as they are.
 #include "platform/win32/System.h"
 
 #include <memory>
@@ -43,5 +43,7 @@ std::string Win32System::SystemErrorText(std::uint32_t code) const {
   const LocalText owner(raw);
   return length == 0 || raw == nullptr ? std::string{} : std::string(raw, length);
 }
+
+void Win32System::Pause(unsigned milliseconds) const { Sleep(milliseconds); }
 
 }  // namespace platform::win32
