@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/Exception.h"
+#include "tools/FolderLength.h"
 #include "tools/Installation.h"
 #include "tools/MyTools.h"
 #include "wizard/Assets.h"
@@ -216,6 +217,10 @@ class CurrentFolderKeeper {
   std::string saved_;
 };
 
+// Why a folder is refused before it is made; the sentence stands where the
+// box has its blank before "Chose another one.".
+constexpr const char* kPathTooLong = "The path is too long for the files to install. ";
+
 // The field's folder when it exists, else the system drive's root, else
 // "c:\" when the system folder cannot be read.
 std::string BrowseStartFolder(const platform::Host& host, const std::string& field) {
@@ -297,6 +302,13 @@ void TForm2::Button1Click(TObject*) {
 void TForm2::BtnDalejClick(TObject*) {
   if (!ShowLicence()) return;
   const std::string folder = Edit1->Text();
+  // Checked before any level is made, so a refused folder leaves nothing.
+  if (!tools::FolderHoldsTheEdition(host_, folder)) {
+    MessageDlg("Unable to create folder: " + folder + ". " + kPathTooLong + "\r" +
+                   "Chose another one.",
+               mtError, mbOK, 0);
+    return;
+  }
   if (!host_.files->DirectoryExists(folder)) CreateTargetFolder(host_, folder);
   if (!host_.files->DirectoryExists(folder)) {
     MessageDlg("Unable to create folder: " + folder + ". " + "\r" + "Chose another one.", mtError,

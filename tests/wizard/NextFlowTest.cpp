@@ -39,7 +39,7 @@ class WatchedStore : public platform::ResourceStore {
   explicit WatchedStore(std::unique_ptr<platform::ResourceStore> inner)
       : inner_(std::move(inner)) {}
   std::optional<platform::ResourceView> Find(std::string_view name) const override {
-    if (onNextFind) {
+    if (onNextFind && (!when || when())) {
       auto action = std::move(onNextFind);
       onNextFind = nullptr;
       action();
@@ -47,6 +47,9 @@ class WatchedStore : public platform::ResourceStore {
     return inner_->Find(name);
   }
   mutable std::function<void()> onNextFind;
+  // Holds the action back until this is true (the folder check reads the
+  // list before the run does).
+  std::function<bool()> when;
 
  private:
   std::unique_ptr<platform::ResourceStore> inner_;
@@ -212,6 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- the target folder ---
 
+// The edition's longest names have ten characters: its files fit below a
+// folder of up to 247.
+const std::string kLongestFolder = testing_support::LongFolder("c:\\Long", 247);
+
 struct FolderCase {
   const char* name;
   const char* folder;
@@ -237,13 +244,15 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, TargetFolderTest,
     ::testing::Values(FolderCase{"Existing", kDefaultFolder, kDefaultFolder},
                       FolderCase{"OneLevelMissing", kDefaultFolder, "c:\\Program Files\\Tovra"},
-                      FolderCase{"FourLevelsMissing", "c:\\Tools\\Tovra\\VANTIRA\\1.05", nullptr}),
+                      FolderCase{"FourLevelsMissing", "c:\\Tools\\Tovra\\VANTIRA\\1.05", nullptr},
+                      FolderCase{"LongestThatHoldsTheEdition", kLongestFolder.c_str(), nullptr}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct UncreatableCase {
   const char* name;
-  const char* folder;
+  std::string folder;
   const char* fileInTheWay;  // made before the press, or null
+  const char* reason;        // between ". " and the line break
 };
 void PrintTo(const UncreatableCase& c, std::ostream* os) { *os << c.name; }
 
@@ -266,8 +275,8 @@ TEST_P(UncreatableFolderTest, ShowsTheErrorBoxAndLeavesTheWindowAsItWas) {
   const gui::MessageBoxRequest& box = boxes_[0].request;
   EXPECT_EQ(box.title, "Error");
   EXPECT_EQ(box.icon, gui::MessageIcon::Stop);
-  EXPECT_EQ(box.text, "Unable to create folder: " + std::string(GetParam().folder) +
-                          ". \rChose another one.");
+  EXPECT_EQ(box.text, "Unable to create folder: " + GetParam().folder + ". " + GetParam().reason +
+                          "\rChose another one.");
   EXPECT_EQ(box.buttons, gui::mbOK);
   EXPECT_EQ(box.defaultButton, gui::mbOK);
   EXPECT_EQ(box.escapeButton, gui::mbOK);
@@ -278,13 +287,23 @@ TEST_P(UncreatableFolderTest, ShowsTheErrorBoxAndLeavesTheWindowAsItWas) {
   EXPECT_EQ(licenceShown_, 2);
   EXPECT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(Snapshot(), ready);
+  // Refused before it was made: not even its first level is there.
+  EXPECT_FALSE(std::filesystem::exists(HostPath("c:\\Long")));
 }
+
+constexpr const char* kTooLong = "The path is too long for the files to install. ";
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, UncreatableFolderTest,
-    ::testing::Values(UncreatableCase{"DriveThatDoesNotExist", "q:\\Tovra\\VANTIRA", nullptr},
-                      UncreatableCase{"FileInTheWay", "c:\\Tovra\\VANTIRA", "c:\\Tovra"},
-                      UncreatableCase{"EmptyText", "", nullptr}),
+    ::testing::Values(UncreatableCase{"DriveThatDoesNotExist", "q:\\Tovra\\VANTIRA", nullptr, ""},
+                      UncreatableCase{"FileInTheWay", "c:\\Tovra\\VANTIRA", "c:\\Tovra", ""},
+                      UncreatableCase{"EmptyText", "", nullptr, ""},
+                      UncreatableCase{"TooLongForTheEdition",
+                                      testing_support::LongFolder("c:\\Long", 300), nullptr,
+                                      kTooLong},
+                      UncreatableCase{"OneTooLongForItsFolder",
+                                      testing_support::LongFolder("c:\\Long", 248), nullptr,
+                                      kTooLong}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // --- the run ---
@@ -299,6 +318,8 @@ TEST_F(NextFlowTest, RunningTextAndGaugeArePaintedBeforeTheRunReadsItsFirstResou
   script.Then([&](gui::TForm& modal) {
     memoPaintsBefore = PaintCount(*Form2->M1);
     gaugePaintsBefore = PaintCount(*Form2->G1);
+    // The run begins once the target folder exists.
+    store_->when = [&] { return std::filesystem::is_directory(HostPath(kDefaultFolder)); };
     store_->onNextFind = [&] {
       seen = true;
       atRun = Snapshot();
