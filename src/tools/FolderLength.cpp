@@ -12,14 +12,14 @@ namespace {
 // GetFullPathNameA fails for a text it cannot make a full path of within
 // its limits: an empty answer for a text that is not empty is no fit.
 bool FolderFits(const std::string& text, const std::string& fullPath) {
-  return (text.empty() || !fullPath.empty()) && fullPath.size() < kMaxFolderPath;
+  return (text.empty() || !fullPath.empty()) && fullPath.size() < kFolderPathLimit;
 }
 
 bool FileFits(const std::string& fullPath) {
-  if (fullPath.empty() || fullPath.size() >= kMaxPath) return false;
+  if (fullPath.empty() || fullPath.size() >= kFilePathLimit) return false;
   // The folder the file lies in, without the backslash that ends the part.
   const std::string parent = platform::FolderPartOf(fullPath);
-  return parent.size() <= kMaxFolderPath;
+  return parent.size() <= kFolderPathLimit;
 }
 
 // The file lines of the list, without the version line at its end.

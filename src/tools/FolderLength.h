@@ -11,8 +11,8 @@
 
 namespace tools {
 
-inline constexpr std::size_t kMaxPath = 260;        // MAX_PATH, the NUL included
-inline constexpr std::size_t kMaxFolderPath = 248;  // MAX_PATH - 12, the NUL included
+inline constexpr std::size_t kFilePathLimit = 260;    // MAX_PATH, the NUL included
+inline constexpr std::size_t kFolderPathLimit = 248;  // MAX_PATH - 12, the NUL included
 
 // The folder's full path, and that of every file line of the file list and
 // of each folder a line names, fit those limits. A list that cannot be read

@@ -75,11 +75,13 @@ InstallStatus RunInstallation(const platform::Host& host, const std::string& fol
 
   for (const char* name : kObsoleteFiles) DeleteQuietly(host, gauge, folder + name);
   for (const auto& file : kLanguageFiles) {
-    if (SuccessorIsThere(host, folder + file.from)) DeleteQuietly(host, gauge, folder + file.earlier);
+    if (SuccessorIsThere(host, folder + file.from))
+      DeleteQuietly(host, gauge, folder + file.earlier);
   }
 
   for (const auto& file : kLanguageFiles) {
-    if (!RenameFile(host, gauge, folder + file.from, folder + file.to)) status = kLanguageFilesFailed;
+    if (!RenameFile(host, gauge, folder + file.from, folder + file.to))
+      status = kLanguageFilesFailed;
   }
 
   // The installed program looks its own full path up under this key; the

@@ -304,9 +304,9 @@ void TForm2::BtnDalejClick(TObject*) {
   const std::string folder = Edit1->Text();
   // Checked before any level is made, so a refused folder leaves nothing.
   if (!tools::FolderHoldsTheEdition(host_, folder)) {
-    MessageDlg("Unable to create folder: " + folder + ". " + kPathTooLong + "\r" +
-                   "Chose another one.",
-               mtError, mbOK, 0);
+    MessageDlg(
+        "Unable to create folder: " + folder + ". " + kPathTooLong + "\r" + "Chose another one.",
+        mtError, mbOK, 0);
     return;
   }
   if (!host_.files->DirectoryExists(folder)) CreateTargetFolder(host_, folder);

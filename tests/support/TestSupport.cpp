@@ -25,7 +25,8 @@ std::string LongFolder(const std::string& first, std::size_t length) {
   while (path.size() < length) {
     const std::size_t left = length - path.size();
     // One character short: the last level grows rather than end in "\".
-    path += left == 1 ? std::string("x") : "\\" + std::string(std::min<std::size_t>(20, left - 1), 'x');
+    path +=
+        left == 1 ? std::string("x") : "\\" + std::string(std::min<std::size_t>(20, left - 1), 'x');
   }
   return path;
 }

@@ -64,7 +64,8 @@ struct RetryRow {
 void PrintTo(const RetryRow& row, std::ostream* os) { *os << row.name; }
 
 const RetryRow kRetryRows[] = {
-    {"SharingViolationPasses", platform::kErrorSharingViolation, 3, platform::kErrorSuccess, 4, 300},
+    {"SharingViolationPasses", platform::kErrorSharingViolation, 3, platform::kErrorSuccess, 4,
+     300},
     {"LockViolationPasses", platform::kErrorLockViolation, 1, platform::kErrorSuccess, 2, 100},
     {"HeldJustLongEnoughPasses", platform::kErrorSharingViolation, tools::kBusyPauses,
      platform::kErrorSuccess, tools::kBusyPauses + 1, 5000},
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, RetryTable, ::testing::ValuesIn(kRetryRows),
 // Runs with files held for real, on the machine's own file system.
 
 const std::string kHeldTarget = "c:\\target";
-const std::vector<std::string> kHeldList = {"RuvodO.exe", "ruvodO.hu", "SorbiX.HU", "file.lst", "z.def"};
+const std::vector<std::string> kHeldList = {"RuvodO.exe", "ruvodO.hu", "SorbiX.HU", "file.lst",
+                                            "z.def"};
 const std::set<std::string> kHeldInstalled = {"RuvodO.exe", "ruvodO.dll", "SorbiX.dll", "z.def"};
 
 // Takes hold of a file the moment it has been written, as a scanner does.
@@ -144,9 +146,11 @@ class HeldRunTest : public MachineTest {
     auto system = std::make_unique<HookedSystem>();
     system_ = system.get();
     host_.system = std::move(system);
-    host_.files = std::make_unique<ScannedFileSystem>(std::move(host_.files), [this](const auto& path) {
-      if (platform::FoldCase(path) == platform::FoldCase(kHeldTarget + "\\" + scanned_)) Hold(path);
-    });
+    host_.files =
+        std::make_unique<ScannedFileSystem>(std::move(host_.files), [this](const auto& path) {
+          if (platform::FoldCase(path) == platform::FoldCase(kHeldTarget + "\\" + scanned_))
+            Hold(path);
+        });
   }
 
   void Hold(const std::string& path) {

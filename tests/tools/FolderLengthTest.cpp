@@ -50,9 +50,12 @@ TEST_P(LengthTable, RefusesAFolderWhosePathsDoNotFit) {
   auto& store = UseResources();
   if (!row.list.empty()) store.Add("FILE_LST", row.list);
   std::filesystem::create_directories(HostPath("c:\\w"));
+  const std::string saved = host_.files->CurrentFolder();
   ASSERT_EQ(host_.files->SetCurrentFolder("c:\\w"), platform::kErrorSuccess);
 
   EXPECT_EQ(tools::FolderHoldsTheEdition(host_, row.folder), row.holds) << row.folder.size();
+  // Windows removes no folder that is a process's current one.
+  host_.files->SetCurrentFolder(saved);
   // A check, nothing more: no level is made.
   EXPECT_EQ(testing_support::HostNames(HostPath("c:\\w")), std::vector<std::string>{});
 }

@@ -72,7 +72,8 @@ class InstallationTest : public MachineTest {
   // The locale value's data, or nothing when there is no such value.
   std::optional<std::string> LocaleValue(const std::string& valueName) const {
     platform::RegKey key;
-    if (host_.registry->OpenKey(kInstalledLocalesKey, platform::RegAccess::Read, key) != 0) return {};
+    if (host_.registry->OpenKey(kInstalledLocalesKey, platform::RegAccess::Read, key) != 0)
+      return {};
     platform::RegType type{};
     std::string data;
     const auto error = host_.registry->QueryValue(key, valueName, type, data);
@@ -194,7 +195,8 @@ TEST_P(InstallTable, ReturnsTheLastFailingStepAndTriesEveryStep) {
     }
   }
   // As another reader sees the registry: the value only when it was allowed.
-  const auto value = machine().ReadRegistryValue(kInstalledLocalesKey, kInstallFolder + "\\ruvodO.exe");
+  const auto value =
+      machine().ReadRegistryValue(kInstalledLocalesKey, kInstallFolder + "\\ruvodO.exe");
   if (row.registryRefused) {
     EXPECT_EQ(value, std::nullopt);
     EXPECT_EQ(LocaleValue(kOtherLocale), "DLL");

@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct YesCase {
   const char* name;
   std::string typed;
-  bool created;  // an absent drive: nothing is said and the field takes it anyway
+  bool created;   // an absent drive: nothing is said and the field takes it anyway
   bool belowNew;  // typed below c:\Data\New
 };
 void PrintTo(const YesCase& c, std::ostream* os) { *os << c.name; }
@@ -397,18 +397,16 @@ TEST_P(ConfirmYesTest, CreatesTheFolderWithEveryLevelAndTheFieldTakesItAsTyped) 
   EXPECT_EQ(FolderExists("c:\\Data\\New"), GetParam().created && GetParam().belowNew);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ConfirmYesTest,
-                         ::testing::Values(YesCase{"OneLevelBelowAFolder", "c:\\Data\\New", true, true},
-                                           YesCase{"SeveralMissingLevels",
-                                                   "c:\\Data\\New\\Deeper\\Deepest", true, true},
-                                           YesCase{"DriveThatDoesNotExist", "q:\\Tovra", false, false},
-                                           YesCase{"LongestThatHoldsTheEdition",
-                                                   testing_support::LongFolder("c:\\Data\\New", 247),
-                                                   true, true},
-                                           YesCase{"TooLongForTheEdition",
-                                                   testing_support::LongFolder("c:\\Data\\New", 300),
-                                                   false, true}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ConfirmYesTest,
+    ::testing::Values(YesCase{"OneLevelBelowAFolder", "c:\\Data\\New", true, true},
+                      YesCase{"SeveralMissingLevels", "c:\\Data\\New\\Deeper\\Deepest", true, true},
+                      YesCase{"DriveThatDoesNotExist", "q:\\Tovra", false, false},
+                      YesCase{"LongestThatHoldsTheEdition",
+                              testing_support::LongFolder("c:\\Data\\New", 247), true, true},
+                      YesCase{"TooLongForTheEdition",
+                              testing_support::LongFolder("c:\\Data\\New", 300), false, true}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SelectDirTest, AnsweringNoKeepsTheDialogOpenWithItsFieldAndCreatesNothing) {
   MakeFolder("c:\\Data");
