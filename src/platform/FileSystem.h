@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AnsiText.h"
 #include "platform/ResourceStore.h"
 #include "platform/WinError.h"
 
@@ -28,6 +29,11 @@ class FileSystem {
   virtual bool FileExists(const std::string& path) const = 0;
   // CreateDirectoryA: one level; fails when it exists or the parent is missing.
   virtual WinError CreateFolder(const std::string& path) = 0;
+  // CreateDirectoryW: the same for a path in UTF-16, which may name what the
+  // ANSI code page cannot. A port whose ANSI texts spell everything converts.
+  virtual WinError CreateFolderWide(const std::u16string& path) {
+    return CreateFolder(WideToAnsi(path));
+  }
   // CreateFileA(CREATE_ALWAYS, no sharing) + one WriteFile + CloseHandle.
   // Fewer bytes written than asked is a failure (disk full, size limit).
   virtual WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) = 0;

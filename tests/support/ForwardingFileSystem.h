@@ -2,7 +2,7 @@
 // stand-in derives from it and overrides only the calls it watches or fails.
 // WriteNewFileFrom keeps the seam's default, which writes the resource's
 // bytes through WriteNewFile, so that an override of WriteNewFile sees every
-// write the engine makes.
+// write the engine makes; CreateFolderWide likewise goes through CreateFolder.
 #pragma once
 #include <memory>
 #include <string>

@@ -156,6 +156,10 @@ WinError Win32FileSystem::CreateFolder(const std::string& path) {
   return Result(CreateDirectoryA(path.c_str(), nullptr));
 }
 
+WinError Win32FileSystem::CreateFolderWide(const std::u16string& path) {
+  return Result(CreateDirectoryW(reinterpret_cast<const wchar_t*>(path.c_str()), nullptr));
+}
+
 WinError Win32FileSystem::WriteNewFile(const std::string& path, const void* data,
                                        std::size_t size) {
   UniqueFile file = CreateForWriting(path);
@@ -164,8 +168,7 @@ WinError Win32FileSystem::WriteNewFile(const std::string& path, const void* data
   return file.Close();
 }
 
-WinError Win32FileSystem::WriteNewFileFrom(const std::string& path,
-                                           const ResourceView& resource) {
+WinError Win32FileSystem::WriteNewFileFrom(const std::string& path, const ResourceView& resource) {
   HANDLE program = resource.fileOffset >= 0 && resource.size > 0 ? program_.Get() : nullptr;
   if (program == nullptr || program == INVALID_HANDLE_VALUE) {
     return WriteNewFile(path, resource.data, resource.size);

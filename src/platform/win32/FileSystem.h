@@ -13,6 +13,7 @@ class Win32FileSystem : public FileSystem {
   bool DirectoryExists(const std::string& path) const override;
   bool FileExists(const std::string& path) const override;
   WinError CreateFolder(const std::string& path) override;
+  WinError CreateFolderWide(const std::u16string& path) override;
   WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) override;
   WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource) override;
   WinError RemoveFile(const std::string& path) override;
