@@ -35,6 +35,9 @@ class ScriptedSystem : public platform::System {
   std::string SystemErrorText(std::uint32_t code) const override;
   // Waits for nothing, so that a test of a wait takes no time; counts.
   void Pause(unsigned milliseconds) const override;
+  // The wrapped system's instance claim (without one: always granted).
+  std::unique_ptr<platform::InstanceClaim> ClaimInstance() const override;
+  std::string InstanceChannel() const override;
   unsigned PausedFor() const { return paused_; }
 
  private:

@@ -10,6 +10,7 @@ class Win32System : public System {
   std::string ModuleFileName() const override;
   std::string SystemErrorText(std::uint32_t code) const override;
   void Pause(unsigned milliseconds) const override;
+  std::unique_ptr<InstanceClaim> ClaimInstance() const override;
 };
 
 }  // namespace platform::win32
