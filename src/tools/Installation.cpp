@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "tools/BusyRetry.h"
 #include "tools/MyTools.h"
@@ -67,7 +68,30 @@ bool RenameFile(const platform::Host& host, Gauge& gauge, const std::string& fro
   }
 }
 
+// Every path the run names: the listed files as the unpacking joins them,
+// then the deletions' and the renames' names.
+std::vector<std::string> FilesTheRunTouches(const platform::Host& host, const std::string& folder) {
+  std::vector<std::string> paths;
+  StringList lines;
+  try {
+    LoadResourceLines(host, "file_lst", lines);
+  } catch (...) {
+    lines.clear();
+  }
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) paths.push_back(folder + "\\" + lines[i]);
+  for (const char* name : kObsoleteFiles) paths.push_back(folder + name);
+  for (const auto& file : kLanguageFiles) {
+    paths.push_back(folder + file.from);
+    paths.push_back(folder + file.earlier);
+  }
+  return paths;
+}
+
 }  // namespace
+
+platform::BusyFiles FindBusyFiles(const platform::Host& host, const std::string& folder) {
+  return host.files->FindBusy(FilesTheRunTouches(host, folder));
+}
 
 InstallStatus RunInstallation(const platform::Host& host, const std::string& folder, Gauge& gauge) {
   InstallStatus status = kCopyFailed;

@@ -7,7 +7,9 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "platform/PathText.h"
 #include "tools/Exception.h"
 #include "tools/FolderLength.h"
 #include "tools/Installation.h"
@@ -240,6 +242,36 @@ void CreateTargetFolder(const platform::Host& host, const std::string& folder) {
   }
 }
 
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// Names the programs where the system names them, else the files by name.
+std::string BusyText(const platform::BusyFiles& busy) {
+  if (!busy.programs.empty()) {
+    return "Setup cannot replace files that are in use by: " + Joined(busy.programs) + ". \r" +
+           "Close it and choose Retry.";
+  }
+  std::vector<std::string> names;
+  for (const std::string& path : busy.files) names.push_back(platform::NamePartOf(path));
+  return "Setup cannot replace files that are in use: " + Joined(names) + ". \r" +
+         "Close the program that uses them and choose Retry.";
+}
+
+// Asked before the first file changes, for as long as the user retries: a
+// run over a program that holds its files would stop halfway and leave an
+// installation that works neither old nor new. Cancel ends the click with
+// nothing changed, as a declined licence does.
+bool NothingBusy(const platform::Host& host, const std::string& folder) {
+  while (true) {
+    const platform::BusyFiles busy = tools::FindBusyFiles(host, folder);
+    if (!busy.Any()) return true;
+    if (MessageDlg(BusyText(busy), mtWarning, mbRetry | mbCancel, 0) != mrRetry) return false;
+  }
+}
+
 void AddLines(TStrings& lines, std::initializer_list<const char*> texts) {
   for (const char* text : texts) lines.Add(text);
 }
@@ -315,6 +347,7 @@ void TForm2::BtnDalejClick(TObject*) {
                mbOK, 0);
     return;
   }
+  if (!NothingBusy(host_, folder)) return;
   ShowRunning(*this);
   GaugeAdapter gauge(*G1);
   const tools::InstallStatus status = tools::RunInstallation(host_, folder, gauge);

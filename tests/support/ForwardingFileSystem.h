@@ -35,6 +35,9 @@ class ForwardingFileSystem : public platform::FileSystem {
   platform::WinError RenameFile(const std::string& from, const std::string& to) override {
     return inner_->RenameFile(from, to);
   }
+  platform::BusyFiles FindBusy(const std::vector<std::string>& paths) const override {
+    return inner_->FindBusy(paths);
+  }
   std::string CurrentFolder() const override { return inner_->CurrentFolder(); }
   platform::WinError SetCurrentFolder(const std::string& path) override {
     return inner_->SetCurrentFolder(path);

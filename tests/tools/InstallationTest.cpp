@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -272,6 +273,30 @@ TEST_F(InstallationTest, EditionPayloadInstallsNineFiles) {
     }
   }
   EXPECT_EQ(LocaleValue(kInstallFolder + "\\ruvodO.exe"), "DLL");
+}
+
+// The busy check asks about every file the run would change: the listed
+// ones, the obsolete ones and the modules' old and new names.
+TEST_F(InstallationTest, BusyCheckNamesTheHeldFilesAmongThoseTheRunChanges) {
+  UsePayload(kFullList);
+  for (const auto& name : kEarlierVersion) Place(name, "from an earlier version");
+  Place("RuvodO.exe", "running program");
+  Place("unrelated.txt", "not the run's");
+  EXPECT_FALSE(tools::FindBusyFiles(host_, kInstallFolder).Any());
+
+  std::vector<std::unique_ptr<testing_support::HeldFile>> held;
+  for (const char* name : {"RuvodO.exe", "SORBIX.DLL", "Talvo64.Cnt", "unrelated.txt"}) {
+    held.push_back(machine().HoldWithoutSharing(kInstallFolder + "\\" + name));
+    ASSERT_TRUE(held.back()) << name;
+  }
+  const platform::BusyFiles busy = tools::FindBusyFiles(host_, kInstallFolder);
+  ASSERT_TRUE(busy.Any());
+  if (busy.programs.empty()) {
+    EXPECT_EQ(busy.files, (std::vector<std::string>{kInstallFolder + "\\RuvodO.exe",
+                                                    kInstallFolder + "\\Talvo64.cnt",
+                                                    kInstallFolder + "\\SorbiX.dll"}));
+  }
+  EXPECT_EQ(FileNames(folder_).size(), kEarlierVersion.size() + 2) << "the check changed files";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/CaseFold.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/RestartManager.h"
 #include "platform/win32/WindowsSupport.h"
 
 namespace platform::win32 {
@@ -154,6 +155,21 @@ bool Win32FileSystem::FileExists(const std::string& path) const {
 
 WinError Win32FileSystem::CreateFolder(const std::string& path) {
   return Result(CreateDirectoryA(path.c_str(), nullptr));
+}
+
+BusyFiles Win32FileSystem::FindBusy(const std::vector<std::string>& paths) const {
+  BusyFiles busy;
+  busy.programs = ProgramsHolding(paths);
+  if (!busy.programs.empty()) return busy;
+  // What the run will do to each file: write over it, delete or rename it.
+  // A running program's image refuses the first two, a scanner's open
+  // handle without sharing all three.
+  for (const std::string& path : paths) {
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid() && GetLastError() == ERROR_SHARING_VIOLATION) busy.files.push_back(path);
+  }
+  return busy;
 }
 
 WinError Win32FileSystem::CreateFolderWide(const std::u16string& path) {
