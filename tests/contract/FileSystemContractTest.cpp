@@ -215,8 +215,8 @@ TEST_F(FileSystemContract, FindBusyNamesTheFileAnotherHolds) {
     EXPECT_EQ(busy.files, std::vector<std::string>{"c:\\W\\HELD.TXT"});
   }
   EXPECT_TRUE(busy.Any());
-  EXPECT_EQ(ReadHostFile("c:\\w\\held.txt"), "keep");  // asked, not changed
   holder.reset();
+  EXPECT_EQ(ReadHostFile("c:\\w\\held.txt"), "keep");  // asked, not changed
   EXPECT_FALSE(files().FindBusy(asked).Any());
 }
 
