@@ -198,6 +198,16 @@ void TApplication::SetTitle(const std::string& title) {
   peer_->SetTitle(title);
 }
 
+void TApplication::ListenForLaterStarts(const std::string& channel) {
+  peer_->ListenForLaterStarts(channel, [this] {
+    if (OnLaterStart) Guard([this] { OnLaterStart(this); });
+  });
+}
+
+bool TApplication::BringRunningProgramForward(const std::string& channel) {
+  return peer_->BringRunningProgramForward(channel);
+}
+
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
   if (!mainForm_) mainForm_ = form.get();
   forms_.push_back(std::move(form));

@@ -126,6 +126,11 @@ class TApplication : public TObject {
   void Initialize(const std::string& moduleFileName);
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title);
+  // The single instance's two halves (ApplicationPeer says how). A later
+  // start's call, once its window is in front, runs OnLaterStart.
+  void ListenForLaterStarts(const std::string& channel);
+  bool BringRunningProgramForward(const std::string& channel);
+  TNotifyEvent OnLaterStart;
 
   // Makes a form, runs its OnCreate under the error display, keeps it until
   // the application ends (or DestroyForms). The first one is the main form.

@@ -82,6 +82,10 @@ void AddButtons(TForm& form, const MessageBoxRequest& request, const Metrics& m,
     b->SetCaption(MessageButtonCaption(button));
     b->SetModalResult(MessageButtonResult(button));
     b->SetDefault(button == request.defaultButton);
+    // As the VCL has it: the default button holds the focus, also where it
+    // is not the first of the row ("Cancel" before "Retry"), so that Enter
+    // answers with it.
+    if (button == request.defaultButton) form.SetActiveControl(b);
     b->SetCancel(button == request.escapeButton);
     b->SetBounds(left, top, m.buttonWidth, m.buttonHeight);
     left += m.buttonWidth + m.buttonSpacing;

@@ -84,6 +84,14 @@ class ApplicationPeer {
   // The application title, where the window system shows it apart from
   // the forms' captions (the task bar).
   virtual void SetTitle(const std::string& /*title*/) {}
+  // One program at a time: the running one lets later starts find it (on
+  // `channel` where the platform names one), and a later start brings its
+  // last active window to the front, restored when minimised, after which
+  // the running one calls `arrived`. False when no running program was
+  // found.
+  virtual void ListenForLaterStarts(const std::string& /*channel*/,
+                                    std::function<void()> /*arrived*/) {}
+  virtual bool BringRunningProgramForward(const std::string& /*channel*/) { return false; }
   // A picture file (JPEG, PNG, BMP) as 0xAARRGGBB pixels; throws
   // base::Exception when the bytes are no picture it knows.
   virtual TBitmap DecodeImage(std::string_view bytes) = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AnsiText.h"
 #include "platform/ResourceStore.h"
 #include "platform/WinError.h"
 
@@ -19,6 +20,13 @@ struct DirEntry {
   bool hidden = false;
 };
 
+// What another program holds of a set of files.
+struct BusyFiles {
+  std::vector<std::string> programs;  // the programs the system names, as it names them
+  std::vector<std::string> files;     // the files found held, when no program is named
+  bool Any() const { return !programs.empty() || !files.empty(); }
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -28,6 +36,11 @@ class FileSystem {
   virtual bool FileExists(const std::string& path) const = 0;
   // CreateDirectoryA: one level; fails when it exists or the parent is missing.
   virtual WinError CreateFolder(const std::string& path) = 0;
+  // CreateDirectoryW: the same for a path in UTF-16, which may name what the
+  // ANSI code page cannot. A port whose ANSI texts spell everything converts.
+  virtual WinError CreateFolderWide(const std::u16string& path) {
+    return CreateFolder(WideToAnsi(path));
+  }
   // CreateFileA(CREATE_ALWAYS, no sharing) + one WriteFile + CloseHandle.
   // Fewer bytes written than asked is a failure (disk full, size limit).
   virtual WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) = 0;
@@ -41,6 +54,15 @@ class FileSystem {
   virtual WinError RemoveFile(const std::string& path) = 0;
   // MoveFileA: never replaces; fails when the new name exists in any case.
   virtual WinError RenameFile(const std::string& from, const std::string& to) = 0;
+  // Which of `paths` another program holds so that they could not be
+  // written, deleted or renamed now. Windows asks the Restart Manager
+  // (rstrtmgr.dll from the system folder, loaded when first asked), which
+  // names the programs; where it is missing or names none, each existing
+  // file is opened for writing and deleting without sharing, and those
+  // refused with a sharing violation are the busy ones. The POSIX port has
+  // no sharing modes; what it has is its own writers' lock (see WriteNewFile),
+  // tried the same way.
+  virtual BusyFiles FindBusy(const std::vector<std::string>& paths) const = 0;
   // GetCurrentDirectoryA / SetCurrentDirectoryA.
   virtual std::string CurrentFolder() const = 0;
   virtual WinError SetCurrentFolder(const std::string& path) = 0;

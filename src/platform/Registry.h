@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/AnsiText.h"
 #include "platform/WinError.h"
 
 namespace platform {
@@ -82,6 +83,17 @@ class Registry {
   // RegQueryValueExA with a buffer: the type and the stored bytes.
   virtual WinError QueryValue(const RegKey& key, const std::string& name, RegType& type,
                               std::string& data) = 0;
+  // RegQueryValueExW with a buffer: a string value's text in UTF-16, as the
+  // system converts what it stores, so that a text the ANSI code page cannot
+  // spell (a profile folder named in another script) comes through whole.
+  // A port whose ANSI texts spell everything converts QueryValue's bytes.
+  virtual WinError QueryValueWide(const RegKey& key, const std::string& name, RegType& type,
+                                  std::u16string& text) {
+    std::string data;
+    const WinError error = QueryValue(key, name, type, data);
+    if (error == kErrorSuccess) text = AnsiToWide(data);
+    return error;
+  }
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@ inline constexpr WinError kErrorNotEnoughMemory = 8;
 inline constexpr WinError kErrorInvalidData = 13;
 inline constexpr WinError kErrorWriteFault = 29;
 inline constexpr WinError kErrorSharingViolation = 32;
+inline constexpr WinError kErrorLockViolation = 33;
 inline constexpr WinError kErrorHandleDiskFull = 39;
 inline constexpr WinError kErrorFileExists = 80;
 inline constexpr WinError kErrorInvalidParameter = 87;
@@ -30,6 +31,12 @@ inline constexpr WinError kErrorResourceNameNotFound = 1814;
 inline constexpr WinError kErrorBadRegistryDatabase =
     1009;  // ERROR_BADDB: a store that cannot be read
 inline constexpr WinError kErrorNotEnoughQuota = 1816;
+
+// Another program holds the file (an open without sharing, a locked range):
+// the same call may succeed once it lets go.
+constexpr bool IsBusyError(WinError error) {
+  return error == kErrorSharingViolation || error == kErrorLockViolation;
+}
 
 inline constexpr HRESULT kSOk = 0;
 inline constexpr HRESULT kSFalse = 1;

@@ -34,11 +34,15 @@ std::string TrimmedSystemText(const platform::System& system, platform::HRESULT 
   throw Exception(text);
 }
 
-std::string DestinationFolder(const platform::Host& host, RegIniFile& reader,
-                              const std::string& groupName, bool onDesktop) {
-  if (onDesktop) return reader.ReadString(kShellFolders, "Desktop", "");
-  std::string folder = reader.ReadString(kShellFolders, "Programs", "") + "\\" + groupName;
-  host.files->CreateFolder(folder);
+// In UTF-16 from the registry to the link's file name: a profile folder
+// may be named in a script the ANSI code page cannot spell, which an ANSI
+// read turns into question marks, a name no folder has.
+std::u16string DestinationFolder(const platform::Host& host, RegIniFile& reader,
+                                 const std::string& groupName, bool onDesktop) {
+  if (onDesktop) return reader.ReadWideString(kShellFolders, "Desktop", u"");
+  std::u16string folder = reader.ReadWideString(kShellFolders, "Programs", u"") + u"\\" +
+                          platform::AnsiToWide(groupName);
+  host.files->CreateFolderWide(folder);
   return folder;
 }
 
@@ -62,9 +66,9 @@ void CreateShortcut(const platform::Host& host, const std::string& programPath,
 
   // Declared after the object, so the reader is released first.
   RegIniFile reader(*host.registry, kExplorerKey);
-  const std::string folder = DestinationFolder(host, reader, groupName, onDesktop);
-  const std::string linkPath = folder + "\\" + FileNameWithoutExt(programPath) + ".lnk";
-  file->Save(platform::AnsiToWide(linkPath), false);
+  const std::u16string folder = DestinationFolder(host, reader, groupName, onDesktop);
+  const std::string linkName = "\\" + FileNameWithoutExt(programPath) + ".lnk";
+  file->Save(folder + platform::AnsiToWide(linkName), false);
 }
 
 }  // namespace tools

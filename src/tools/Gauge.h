@@ -11,6 +11,10 @@ namespace tools {
 class Gauge : public base::RangedGauge<Gauge> {
  public:
   virtual ~Gauge();
+  // The engine waits on a busy file: nothing of the gauge changes, but a
+  // gauge on a window paints what it shows, so the window does not stand
+  // blank or frozen meanwhile.
+  virtual void KeepPainted() {}
 
  protected:
   virtual void Repaint() = 0;

@@ -20,4 +20,9 @@ enum InstallStatus : std::int32_t {
 // The folder must exist; every step is tried whatever the earlier ones gave.
 InstallStatus RunInstallation(const platform::Host& host, const std::string& folder, Gauge& gauge);
 
+// Which of the files a run into `folder` would write, delete or rename
+// another program holds now (FileSystem::FindBusy): asked before the run,
+// so that nothing changes while a running RuvodO holds its own files.
+platform::BusyFiles FindBusyFiles(const platform::Host& host, const std::string& folder);
+
 }  // namespace tools

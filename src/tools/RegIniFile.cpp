@@ -13,7 +13,10 @@ bool IsStringType(platform::RegType type) {
   return type == platform::RegType::Sz || type == platform::RegType::ExpandSz;
 }
 
-std::string UpToFirstNul(const std::string& data) { return data.substr(0, data.find('\0')); }
+template <class Text>
+Text UpToFirstNul(const Text& data) {
+  return data.substr(0, data.find(typename Text::value_type{}));
+}
 
 }  // namespace
 
@@ -30,8 +33,9 @@ std::string RegIniFile::SectionPath(const std::string& section) const {
   return key_.Path() + "\\" + section;
 }
 
-std::string RegIniFile::ReadString(const std::string& section, const std::string& name,
-                                   const std::string& def) {
+template <class Text, class Query>
+Text RegIniFile::Read(const std::string& section, const std::string& name, const Text& def,
+                      const Query& query) {
   platform::RegKey sub;
   if (registry_.OpenKey(SectionPath(section), platform::RegAccess::AllAccess, sub) !=
       platform::kErrorSuccess) {
@@ -40,14 +44,27 @@ std::string RegIniFile::ReadString(const std::string& section, const std::string
   platform::RegType type = platform::RegType::None;
   std::uint32_t size = 0;
   if (registry_.QueryValueInfo(sub, name, type, size) != platform::kErrorSuccess) return def;
-  if (size == 0) return "";
-
-  std::string data;
-  if (registry_.QueryValue(sub, name, type, data) != platform::kErrorSuccess) {
+  if (size == 0) return Text();
+  Text data;
+  if (query(sub, type, data) != platform::kErrorSuccess) {
     throw Exception("Failed to get data for '" + name + "'");
   }
   if (!IsStringType(type)) throw Exception("Invalid data type for '" + name + "'");
   return UpToFirstNul(data);
+}
+
+std::string RegIniFile::ReadString(const std::string& section, const std::string& name,
+                                   const std::string& def) {
+  return Read(section, name, def, [&](const platform::RegKey& key, auto& type, auto& data) {
+    return registry_.QueryValue(key, name, type, data);
+  });
+}
+
+std::u16string RegIniFile::ReadWideString(const std::string& section, const std::string& name,
+                                          const std::u16string& def) {
+  return Read(section, name, def, [&](const platform::RegKey& key, auto& type, auto& data) {
+    return registry_.QueryValueWide(key, name, type, data);
+  });
 }
 
 }  // namespace tools

@@ -24,9 +24,16 @@ class RegIniFile {
   // is not a string.
   std::string ReadString(const std::string& section, const std::string& name,
                          const std::string& def);
+  // The same entry in UTF-16, under the same rules: for paths that may hold
+  // what the ANSI code page cannot spell.
+  std::u16string ReadWideString(const std::string& section, const std::string& name,
+                                const std::u16string& def);
 
  private:
   std::string SectionPath(const std::string& section) const;
+  template <class Text, class Query>
+  Text Read(const std::string& section, const std::string& name, const Text& def,
+            const Query& query);
 
   platform::Registry& registry_;
   platform::RegKey key_;

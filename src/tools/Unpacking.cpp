@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/PathText.h"
+#include "tools/BusyRetry.h"
 #include "tools/MyTools.h"
 
 namespace tools {
@@ -23,6 +24,26 @@ int GaugeMaxFor(std::size_t lineCount) {
   return static_cast<int>(held) - 1;
 }
 
+// ExtractResourceToFile, with the gauge that is kept painted while a busy
+// target is waited for.
+bool WriteResourceFile(const platform::Host& host, const platform::ResourceStore& module,
+                       const std::string& prefix, const std::string& resourceName,
+                       const std::string& fileName, Gauge* gauge) {
+  try {
+    // The resource comes first, so a missing one leaves no folder behind.
+    const auto resource = module.Find(resourceName);
+    if (!resource) return false;
+    const std::string folder = platform::FolderPartOf(fileName);
+    // Its outcome shows in the write: a folder not made is a path not found.
+    if (!folder.empty()) ForceDirectories(host, prefix + folder);
+    // Straight from the resource, in one piece: no copy of the bytes.
+    const auto write = [&] { return host.files->WriteNewFileFrom(prefix + fileName, *resource); };
+    return RetryWhileBusy(host, gauge, write) == platform::kErrorSuccess;
+  } catch (...) {
+    return false;
+  }
+}
+
 // Writes the file lines in order; false at the first that fails. A line
 // beyond the length counter is a failure that skips the delete of the list
 // copy, so it is reported apart from a failed write.
@@ -33,7 +54,7 @@ LoopEnd WriteFileLines(const platform::Host& host, const std::string& prefix,
   for (std::size_t i = 0; i < fileCount; ++i) {
     const std::string& line = lines[i];
     if (line.size() > kCounterMax) return LoopEnd::kLineTooLong;
-    if (!ExtractResourceToFile(host, *host.resources, prefix, ResourceNameOf(line), line)) {
+    if (!WriteResourceFile(host, *host.resources, prefix, ResourceNameOf(line), line, &gauge)) {
       return LoopEnd::kFileFailed;
     }
     gauge.SetProgress(gauge.Progress() + 1);
@@ -52,7 +73,7 @@ bool UnpackGuarded(const platform::Host& host, const std::string& prefix, Gauge&
   if (end == LoopEnd::kLineTooLong) return false;
   // The list names itself, so the loop may have left a copy; whatever stands
   // under that name goes, written by this call or not.
-  host.files->RemoveFile(prefix + "file.lst");
+  RetryWhileBusy(host, &gauge, [&] { return host.files->RemoveFile(prefix + "file.lst"); });
   return end == LoopEnd::kDone;
 }
 
@@ -71,18 +92,7 @@ bool UnpackFileList(const platform::Host& host, const std::string& folder, Gauge
 bool ExtractResourceToFile(const platform::Host& host, const platform::ResourceStore& module,
                            const std::string& prefix, const std::string& resourceName,
                            const std::string& fileName) {
-  try {
-    // The resource comes first, so a missing one leaves no folder behind.
-    const auto resource = module.Find(resourceName);
-    if (!resource) return false;
-    const std::string folder = platform::FolderPartOf(fileName);
-    // Its outcome shows in the write: a folder not made is a path not found.
-    if (!folder.empty()) ForceDirectories(host, prefix + folder);
-    // Straight from the resource, in one piece: no copy of the bytes.
-    return host.files->WriteNewFileFrom(prefix + fileName, *resource) == platform::kErrorSuccess;
-  } catch (...) {
-    return false;
-  }
+  return WriteResourceFile(host, module, prefix, resourceName, fileName, nullptr);
 }
 
 }  // namespace tools

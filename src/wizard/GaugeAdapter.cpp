@@ -26,6 +26,8 @@ GaugeAdapter::GaugeAdapter(gui::TGauge& face) : face_(face) {
   showing_ = true;
 }
 
+void GaugeAdapter::KeepPainted() { face_.Repaint(); }
+
 void GaugeAdapter::Repaint() {
   if (showing_) CopyPosition(*this, face_);
 }

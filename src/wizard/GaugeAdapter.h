@@ -11,6 +11,7 @@ class GaugeAdapter : public tools::Gauge {
   // Starts where the face stands, so that a second run on the same window
   // goes on from what the first one left.
   explicit GaugeAdapter(gui::TGauge& face);
+  void KeepPainted() override;
 
  protected:
   void Repaint() override;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/CaseFold.h"
+#include "tools/FolderLength.h"
 #include "tools/MyTools.h"
 #include "wizard/Design.h"
 
@@ -246,7 +247,9 @@ bool SelectDirectory(const platform::Host& host, std::string& directory) {
   dialog->SetDirectory(directory);
   if (dialog->ShowModal() != mrOk) return false;
   const std::string chosen = dialog->Directory();
-  tools::ForceDirectories(host, chosen);
+  // A folder too long to hold the files is not made at all: only part of
+  // it could be, and "Next" refuses it with the reason.
+  if (tools::FolderHoldsTheEdition(host, chosen)) tools::ForceDirectories(host, chosen);
   directory = chosen;
   return true;
 }

@@ -61,6 +61,7 @@ class TSelectDirDlg : public gui::TForm {
 // named in the field is created with every missing level and handed back
 // in `directory`; an empty name makes the creation throw
 // tools::Exception("Unable to create directory") and `directory` stays.
+// A folder too long to hold the edition is handed back but not made.
 bool SelectDirectory(const platform::Host& host, std::string& directory);
 
 }  // namespace wizard

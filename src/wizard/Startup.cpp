@@ -1,6 +1,9 @@
 // Start-up's share of the wizard: stock glyphs and the four windows.
 #include "wizard/Startup.h"
 
+#include <memory>
+#include <string>
+
 #include "gui/Buttons.h"
 #include "wizard/Assets.h"
 #include "wizard/Design.h"
@@ -25,10 +28,19 @@ void CreateWizardForms(gui::TApplication& application, const platform::Host& hos
 }
 
 int RunSetup(gui::TApplication& application, const platform::Host& host) {
+  // One Setup at a time: a second start shows nothing of its own, brings
+  // the running one forward and ends, as users know it from other setups.
+  const std::unique_ptr<platform::InstanceClaim> claim = host.system->ClaimInstance();
+  const std::string channel = host.system->InstanceChannel();
+  if (!claim) {
+    application.BringRunningProgramForward(channel);
+    return 0;
+  }
   application.Initialize(host.system->ModuleFileName());
   const platform::HRESULT com = host.shell->CoInitialize();
   RegisterStockGlyphs();
   CreateWizardForms(application, host);
+  application.ListenForLaterStarts(channel);
   // Without its main window (its creation failed, and the error display
   // said why) the program has nothing to show: it ends, with an exit code
   // that says so.

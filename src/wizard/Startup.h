@@ -17,7 +17,8 @@ void CreateWizardForms(gui::TApplication& application, const platform::Host& hos
 // The program from its application object to its end: the title from the
 // program's file name, COM for this thread, the windows, the message loop,
 // the windows destroyed and COM released. Returns the exit code: 0, or 1
-// when the main window could not be made.
+// when the main window could not be made. While another Setup holds the
+// instance claim it makes nothing: it brings that one forward and gives 0.
 int RunSetup(gui::TApplication& application, const platform::Host& host);
 
 }  // namespace wizard

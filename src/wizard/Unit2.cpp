@@ -7,8 +7,11 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "platform/PathText.h"
 #include "tools/Exception.h"
+#include "tools/FolderLength.h"
 #include "tools/Installation.h"
 #include "tools/MyTools.h"
 #include "wizard/Assets.h"
@@ -216,6 +219,10 @@ class CurrentFolderKeeper {
   std::string saved_;
 };
 
+// Why a folder is refused before it is made; the sentence stands where the
+// box has its blank before "Chose another one.".
+constexpr const char* kPathTooLong = "The path is too long for the files to install. ";
+
 // The field's folder when it exists, else the system drive's root, else
 // "c:\" when the system folder cannot be read.
 std::string BrowseStartFolder(const platform::Host& host, const std::string& field) {
@@ -232,6 +239,36 @@ void CreateTargetFolder(const platform::Host& host, const std::string& folder) {
   try {
     tools::ForceDirectories(host, folder);
   } catch (const tools::Exception&) {
+  }
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// Names the programs where the system names them, else the files by name.
+std::string BusyText(const platform::BusyFiles& busy) {
+  if (!busy.programs.empty()) {
+    return "Setup cannot replace files that are in use by: " + Joined(busy.programs) + ". \r" +
+           "Close it and choose Retry.";
+  }
+  std::vector<std::string> names;
+  for (const std::string& path : busy.files) names.push_back(platform::NamePartOf(path));
+  return "Setup cannot replace files that are in use: " + Joined(names) + ". \r" +
+         "Close the program that uses them and choose Retry.";
+}
+
+// Asked before the first file changes, for as long as the user retries: a
+// run over a program that holds its files would stop halfway and leave an
+// installation that works neither old nor new. Cancel ends the click with
+// nothing changed, as a declined licence does.
+bool NothingBusy(const platform::Host& host, const std::string& folder) {
+  while (true) {
+    const platform::BusyFiles busy = tools::FindBusyFiles(host, folder);
+    if (!busy.Any()) return true;
+    if (MessageDlg(BusyText(busy), mtWarning, mbRetry | mbCancel, 0) != mrRetry) return false;
   }
 }
 
@@ -297,12 +334,20 @@ void TForm2::Button1Click(TObject*) {
 void TForm2::BtnDalejClick(TObject*) {
   if (!ShowLicence()) return;
   const std::string folder = Edit1->Text();
+  // Checked before any level is made, so a refused folder leaves nothing.
+  if (!tools::FolderHoldsTheEdition(host_, folder)) {
+    MessageDlg(
+        "Unable to create folder: " + folder + ". " + kPathTooLong + "\r" + "Chose another one.",
+        mtError, mbOK, 0);
+    return;
+  }
   if (!host_.files->DirectoryExists(folder)) CreateTargetFolder(host_, folder);
   if (!host_.files->DirectoryExists(folder)) {
     MessageDlg("Unable to create folder: " + folder + ". " + "\r" + "Chose another one.", mtError,
                mbOK, 0);
     return;
   }
+  if (!NothingBusy(host_, folder)) return;
   ShowRunning(*this);
   GaugeAdapter gauge(*G1);
   const tools::InstallStatus status = tools::RunInstallation(host_, folder, gauge);

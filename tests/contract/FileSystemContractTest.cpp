@@ -3,8 +3,8 @@
 // errors of each call, as a Windows program sees them.
 #include <filesystem>
 
-#include "support/FileSystemFixture.h"
 #include "support/AnsiSpelling.h"
+#include "support/FileSystemFixture.h"
 #include "support/KnownDifferences.h"
 
 namespace {
@@ -193,6 +193,31 @@ TEST_F(FileSystemContract, FileHeldByAnotherWriterIsASharingViolation) {
   EXPECT_EQ(ReadHostFile("c:\\w\\held.txt"), "keep");  // not truncated by the refused write
   EXPECT_EQ(Write("c:\\w\\held.txt", "replaced"), kErrorSuccess);
   EXPECT_EQ(ReadHostFile("c:\\w\\held.txt"), "replaced");
+}
+
+// Asked before a run changes anything: only a file another holds is busy;
+// one that is missing, read-only or free is not.
+TEST_F(FileSystemContract, FindBusyNamesTheFileAnotherHolds) {
+  WriteBytes(HostPath("c:\\w\\held.txt"), "keep");
+  WriteBytes(HostPath("c:\\w\\free.txt"), "free");
+  WriteBytes(HostPath("c:\\w\\read-only.txt"), "ro");
+  machine().MakeReadOnly("c:\\w\\read-only.txt");
+  const std::vector<std::string> asked = {"c:\\w\\free.txt",      "c:\\W\\HELD.TXT",
+                                          "c:\\w\\read-only.txt", "c:\\w\\missing.txt",
+                                          "c:\\nowhere\\x.txt",   "c:\\w"};
+  EXPECT_FALSE(files().FindBusy(asked).Any());
+
+  auto holder = machine().HoldWithoutSharing("c:\\w\\held.txt");
+  if (!holder) GTEST_SKIP() << "this platform cannot hold a file without sharing";
+  const BusyFiles busy = files().FindBusy(asked);
+  // Where the system names the program that holds it, that is this one.
+  if (busy.programs.empty()) {
+    EXPECT_EQ(busy.files, std::vector<std::string>{"c:\\W\\HELD.TXT"});
+  }
+  EXPECT_TRUE(busy.Any());
+  holder.reset();
+  EXPECT_EQ(ReadHostFile("c:\\w\\held.txt"), "keep");  // asked, not changed
+  EXPECT_FALSE(files().FindBusy(asked).Any());
 }
 
 TEST_F(FileSystemContract, DeleteRemovesFilesOnly) {

@@ -1,8 +1,9 @@
 // What the system queries of every port promise: the system folder with
 // the Windows buffer contract, the program's own file, and the system's
-// message texts.
+// message texts, and the claim of the one Setup that runs.
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "platform/PathText.h"
 #include "support/KnownDifferences.h"
@@ -126,6 +127,18 @@ TEST_F(SystemContract, EveryNamedWin32CodeHasAText) {
     ASSERT_GE(text.size(), 3u) << code;
     EXPECT_EQ(text.substr(text.size() - 3), ".\r\n") << code;
   }
+}
+
+// A second host on the same machine is what a second start of the program
+// has: it is refused while the first holds the claim, and granted after.
+TEST_F(SystemContract, OneInstanceClaimAtATimeOnAMachine) {
+  auto first = system().ClaimInstance();
+  ASSERT_NE(first, nullptr);
+  const Host second = machine().MakeHost(std::make_unique<testing_support::MemoryResourceStore>());
+  EXPECT_EQ(second.system->ClaimInstance(), nullptr);
+  EXPECT_EQ(system().ClaimInstance(), nullptr);
+  first.reset();
+  EXPECT_NE(second.system->ClaimInstance(), nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@ as a user would, and checks what lands on disk, in the registry store and in
 the shortcuts. Builds nothing itself: it is handed the built program and the
 payload files it carries.
 
-    install_by_keyboard.py --setup PATH --payload DIR --list FILE.LST --case success|readonly
+    install_by_keyboard.py --setup PATH --payload DIR --list FILE.LST
+        --case success|readonly|second_start
 """
 import argparse
 import os
@@ -299,12 +300,72 @@ def case_readonly(env, tmp, setup, payload):
     check_unchanged(blocked, b"an earlier edition's data")
 
 
+def visible_windows(env, title):
+    out = run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"], env,
+              check=False, timeout=10)
+    return out.split()
+
+
+def new_window(env, title, known, timeout=WAIT):
+    """A visible window titled `title` that is none of `known`."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        fresh = [w for w in visible_windows(env, title) if w not in known]
+        if fresh:
+            return fresh[0]
+        time.sleep(0.2)
+    raise Failure(f"no further window titled {title!r} appeared")
+
+
+def cancel(env, window, program):
+    """Leaves the wizard from its first page: Tab from "Next" to "Cancel"."""
+    keys(env, window, "Tab", "Return")
+    finish(program)
+
+
+def case_second_start(env, tmp, setup, payload):
+    """One Setup per machine root: with a Setup of another root in front (a
+    test running beside this one, its root its own), a second start with
+    the first one's root ends with status 0 and no window of its own, and
+    brings the first one back to the front with the keyboard."""
+    first = subprocess.Popen([setup], env=env)
+    others = []
+    try:
+        main = find_window(env, "Setup")
+        wait_focused(env, main)
+        beside = subprocess.Popen([setup], env=dict(env, XDG_DATA_HOME=os.path.join(tmp, "xdg-beside")))
+        others.append(beside)
+        window = new_window(env, "Setup", [main])
+        wait_focused(env, window)
+        second = subprocess.Popen([setup], env=env)
+        others.append(second)
+        status = second.wait(timeout=WAIT)
+        if status != 0:
+            raise Failure(f"the second start ended with {status}")
+        wait_focused(env, main)
+        shown = sorted(visible_windows(env, "Setup"))
+        if shown != sorted([main, window]):
+            raise Failure(f"windows titled 'Setup' after the second start: {shown}")
+        cancel(env, main, first)
+        wait_focused(env, window)
+        cancel(env, window, beside)
+    finally:
+        for program in [first, *others]:
+            if program.poll() is None:
+                program.kill()
+    if os.path.exists(machine_paths(tmp)["target"]):
+        raise Failure("a Setup left on its first page made the target folder")
+
+
+CASES = {"success": case_success, "readonly": case_readonly, "second_start": case_second_start}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--setup", required=True)
     parser.add_argument("--payload", required=True)
     parser.add_argument("--list", required=True, help="the file list the program carries")
-    parser.add_argument("--case", choices=["success", "readonly"], required=True)
+    parser.add_argument("--case", choices=sorted(CASES), required=True)
     args = parser.parse_args()
     tmp = tempfile.mkdtemp(prefix="tovra-e2e-")
     xvfb = wm = None
@@ -314,7 +375,7 @@ def main():
                    QT_QPA_PLATFORM="xcb")
         os.makedirs(env["HOME"])
         payload = payload_files(args.payload, args.list)
-        {"success": case_success, "readonly": case_readonly}[args.case](env, tmp, args.setup, payload)
+        CASES[args.case](env, tmp, args.setup, payload)
         print(f"e2e {args.case}: passed")
         return 0
     except Failure as failure:

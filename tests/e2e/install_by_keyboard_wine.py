@@ -260,6 +260,7 @@ class Screen:
 
     def __init__(self, env, loader, probe):
         self.env, self.loader, self.probe = env, loader, probe
+        self.helpers = None  # the helper programs named on the command line
 
     def wait_active(self, title, focus="", timeout=e2e.WAIT):
         """Until the window captioned `title` is active and, with `focus`,
@@ -522,18 +523,23 @@ def run_readonly(screen, setup, blocked, shots):
 CASES = {"success": case_success, "readonly": case_readonly, "typeahead": case_typeahead}
 
 
-def main():
+def main(cases=None):
+    """Runs one case of `cases` (this file's own by default), named by --case."""
+    cases = cases or CASES
     parser = argparse.ArgumentParser()
     parser.add_argument("--setup", required=True)
     parser.add_argument("--arch", choices=sorted(LOADERS), required=True)
     parser.add_argument("--payload", required=True)
     parser.add_argument("--list", required=True, help="the file list the program carries")
-    parser.add_argument("--case", choices=sorted(CASES), required=True)
+    parser.add_argument("--case", choices=sorted(cases), required=True)
     parser.add_argument("--probe", required=True, help="window_probe.exe, built for the same architecture")
     parser.add_argument("--work", required=True, help="a folder for the prefix and the home folder")
     parser.add_argument("--screenshots", help="where the cases write the pictures of the windows")
     parser.add_argument("--template", required=True, help="the booted prefix to copy (prefix-template.sh)")
     parser.add_argument("--user", help="the Windows user the template was booted for")
+    parser.add_argument("--running-program", help="running_program.exe: an earlier RuvodO that runs")
+    parser.add_argument("--module", help="language_module.dll: the modules it loads")
+    parser.add_argument("--scanner", help="scanner.exe: an on-access scanner")
     args = parser.parse_args()
     reason = skip_reason(args.arch)
     if reason:
@@ -555,7 +561,8 @@ def main():
             os.makedirs(args.screenshots, exist_ok=True)
         payload = e2e.payload_files(args.payload, args.list)
         screen = Screen(env, LOADERS[args.arch], os.path.abspath(args.probe))
-        CASES[args.case](screen, os.path.abspath(args.setup), payload, args.screenshots, args.user)
+        screen.helpers = args
+        cases[args.case](screen, os.path.abspath(args.setup), payload, args.screenshots, args.user)
         print(f"e2e wine {args.arch} {args.case}: passed")
         passed = True
         return 0

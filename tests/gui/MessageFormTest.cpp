@@ -25,6 +25,9 @@ using gui_testing::ModalScript;
 
 constexpr const char* kConfirmText = "The specified directory does not exist. Create it?";
 constexpr const char* kErrorText = "Unable to create folder: q:\\x & y. \rChose another one.";
+constexpr const char* kBusyText =
+    "Setup cannot replace files that are in use: RuvodO.exe. \r"
+    "Close the program that uses them and choose Retry.";
 
 MessageBoxRequest Request(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
   MessageBoxRequest request;
@@ -156,6 +159,20 @@ void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.what; }
 class MessageAnswerTest : public ShownMessageTest,
                           public ::testing::WithParamInterface<AnswerCase> {};
 
+// The three boxes the program shows, by their buttons.
+struct BoxKind {
+  TMsgDlgType type;
+  const char* text;
+  const char* caption;
+  const char* focus;  // the default button's caption
+};
+
+BoxKind KindOf(TMsgDlgButtons buttons) {
+  if (buttons == mbOK) return {mtError, kErrorText, "Error", "OK"};
+  if (buttons & mbRetry) return {mtWarning, kBusyText, "Warning", "&Retry"};
+  return {mtConfirmation, kConfirmText, "Confirm", "&Yes"};
+}
+
 TEST_P(MessageAnswerTest, TheBoxAnswersAsTheKeyOrTheCloseBoxSays) {
   const AnswerCase& c = GetParam();
   std::string caption, focused;
@@ -168,12 +185,13 @@ TEST_P(MessageAnswerTest, TheBoxAnswersAsTheKeyOrTheCloseBoxSays) {
         c.answer(box);
       })
       .Start();
-  const TModalResult result = MessageDlg(c.buttons == mbOK ? kErrorText : kConfirmText,
-                                         c.buttons == mbOK ? mtError : mtConfirmation, c.buttons);
+  const BoxKind kind = KindOf(c.buttons);
+  const TModalResult result = MessageDlg(kind.text, kind.type, c.buttons);
   EXPECT_EQ(script.Finish(), 0) << "no box came up";
   EXPECT_EQ(result, c.want);
-  EXPECT_EQ(caption, c.buttons == mbOK ? "Error" : "Confirm");
-  EXPECT_EQ(focused, c.buttons == mbOK ? "OK" : "&Yes") << "the first button has the focus";
+  EXPECT_EQ(caption, kind.caption);
+  // Also where it is not the first of the row ("Cancel" comes before "Retry").
+  EXPECT_EQ(focused, kind.focus) << "the default button has the focus";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,7 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"Esc on OK", mbOK, [](TForm& f) { gui::testing::PressKey(f, Key::Escape); },
                    mrOk},
         AnswerCase{"the close box on OK", mbOK, [](TForm& f) { gui::testing::CloseBox(f); },
-                   mrOk}));
+                   mrOk},
+        AnswerCase{"Enter on Retry", mbRetry | mbCancel,
+                   [](TForm& f) { gui::testing::PressKey(f, Key::Return); }, mrRetry},
+        AnswerCase{"Esc on Retry", mbRetry | mbCancel,
+                   [](TForm& f) { gui::testing::PressKey(f, Key::Escape); }, mrCancel},
+        AnswerCase{"the close box on Retry", mbRetry | mbCancel,
+                   [](TForm& f) { gui::testing::CloseBox(f); }, mrCancel}));
 
 // --- activation handed back ---
 

@@ -2,7 +2,7 @@
 // stand-in derives from it and overrides only the calls it watches or fails.
 // WriteNewFileFrom keeps the seam's default, which writes the resource's
 // bytes through WriteNewFile, so that an override of WriteNewFile sees every
-// write the engine makes.
+// write the engine makes; CreateFolderWide likewise goes through CreateFolder.
 #pragma once
 #include <memory>
 #include <string>
@@ -34,6 +34,9 @@ class ForwardingFileSystem : public platform::FileSystem {
   }
   platform::WinError RenameFile(const std::string& from, const std::string& to) override {
     return inner_->RenameFile(from, to);
+  }
+  platform::BusyFiles FindBusy(const std::vector<std::string>& paths) const override {
+    return inner_->FindBusy(paths);
   }
   std::string CurrentFolder() const override { return inner_->CurrentFolder(); }
   platform::WinError SetCurrentFolder(const std::string& path) override {

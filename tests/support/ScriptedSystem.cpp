@@ -58,4 +58,14 @@ std::string ScriptedSystem::SystemErrorText(std::uint32_t code) const {
   return inner_->SystemErrorText(code);
 }
 
+void ScriptedSystem::Pause(unsigned milliseconds) const { paused_ += milliseconds; }
+
+std::unique_ptr<platform::InstanceClaim> ScriptedSystem::ClaimInstance() const {
+  return inner_ ? inner_->ClaimInstance() : System::ClaimInstance();
+}
+
+std::string ScriptedSystem::InstanceChannel() const {
+  return inner_ ? inner_->InstanceChannel() : std::string();
+}
+
 }  // namespace testing_support

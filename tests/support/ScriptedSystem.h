@@ -33,6 +33,12 @@ class ScriptedSystem : public platform::System {
   unsigned GetSystemFolder(char* buffer, unsigned size) const override;
   std::string ModuleFileName() const override;
   std::string SystemErrorText(std::uint32_t code) const override;
+  // Waits for nothing, so that a test of a wait takes no time; counts.
+  void Pause(unsigned milliseconds) const override;
+  // The wrapped system's instance claim (without one: always granted).
+  std::unique_ptr<platform::InstanceClaim> ClaimInstance() const override;
+  std::string InstanceChannel() const override;
+  unsigned PausedFor() const { return paused_; }
 
  private:
   std::unique_ptr<platform::System> inner_;
@@ -42,6 +48,7 @@ class ScriptedSystem : public platform::System {
   std::optional<std::string> module_;
   std::map<std::uint32_t, std::string> texts_;
   mutable unsigned offered_ = 0;
+  mutable unsigned paused_ = 0;
 };
 
 }  // namespace testing_support

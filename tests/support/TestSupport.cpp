@@ -20,6 +20,17 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+std::string LongFolder(const std::string& first, std::size_t length) {
+  std::string path = first;
+  while (path.size() < length) {
+    const std::size_t left = length - path.size();
+    // One character short: the last level grows rather than end in "\".
+    path +=
+        left == 1 ? std::string("x") : "\\" + std::string(std::min<std::size_t>(20, left - 1), 'x');
+  }
+  return path;
+}
+
 std::vector<std::string> HostNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -23,6 +23,9 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // The stored names in a host folder, sorted by byte; throws when the folder
 // cannot be listed.
 std::vector<std::string> HostNames(const std::filesystem::path& folder);
+// A folder path of exactly `length` characters below `first`, in levels of
+// up to 20 characters ("xxxx..."), for the limits of path lengths.
+std::string LongFolder(const std::string& first, std::size_t length);
 
 // The message of the tools::Exception a call throws, or "<nothing thrown>".
 std::string ThrownMessage(const std::function<void()>& call);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -72,7 +73,8 @@ class InstallationTest : public MachineTest {
   // The locale value's data, or nothing when there is no such value.
   std::optional<std::string> LocaleValue(const std::string& valueName) const {
     platform::RegKey key;
-    if (host_.registry->OpenKey(kInstalledLocalesKey, platform::RegAccess::Read, key) != 0) return {};
+    if (host_.registry->OpenKey(kInstalledLocalesKey, platform::RegAccess::Read, key) != 0)
+      return {};
     platform::RegType type{};
     std::string data;
     const auto error = host_.registry->QueryValue(key, valueName, type, data);
@@ -116,13 +118,15 @@ const InstallRow kInstallRows[] = {
      false,
      tools::kCopyFailed,
      {"RuvodO.exe", "ruvodO.dll", "SorbiX.dll"}},
+    // An earlier installation's working modules stay until the ".hu" file
+    // that takes each name is there.
     {"CopyFailsBeforeLanguageFiles",
      {"RuvodO.exe", "missing.def", "ruvodO.hu", "SorbiX.HU", "file.lst", "z.def"},
      true,
      "",
      false,
      tools::kLanguageFilesFailed,
-     {"RuvodO.exe"}},
+     {"RuvodO.exe", "ruvodo.DLL", "SORBIX.DLL"}},
     {"CopyFailsBetweenLanguageFiles",
      {"RuvodO.exe", "ruvodO.hu", "missing.def", "SorbiX.HU", "file.lst", "z.def"},
      false,
@@ -130,6 +134,13 @@ const InstallRow kInstallRows[] = {
      false,
      tools::kLanguageFilesFailed,
      {"RuvodO.exe", "ruvodO.dll"}},
+    {"CopyFailsBetweenLanguageFilesOverAnEarlierVersion",
+     {"RuvodO.exe", "ruvodO.hu", "missing.def", "SorbiX.HU", "file.lst", "z.def"},
+     true,
+     "",
+     false,
+     tools::kLanguageFilesFailed,
+     {"RuvodO.exe", "ruvodO.dll", "SORBIX.DLL"}},
     {"RegistryRefused", kFullList, true, "", true, tools::kRegistryFailed, kInstalled},
     {"RegistryRefusedAfterFailedCopy",
      {"RuvodO.exe", "missing.def", "ruvodO.hu", "SorbiX.HU", "file.lst", "z.def"},
@@ -137,7 +148,7 @@ const InstallRow kInstallRows[] = {
      "",
      true,
      tools::kRegistryFailed,
-     {"RuvodO.exe"}},
+     {"RuvodO.exe", "ruvodo.DLL", "SORBIX.DLL"}},
     // A delete that fails is not reported...
     {"ObsoleteFileThatStays",
      kFullList,
@@ -179,8 +190,14 @@ TEST_P(InstallTable, ReturnsTheLastFailingStepAndTriesEveryStep) {
   if (!row.readOnlyOld.empty()) {
     EXPECT_EQ(testing_support::ReadBytes(folder_ / row.readOnlyOld), "old and protected");
   }
+  for (const char* kept : {"ruvodo.DLL", "SORBIX.DLL"}) {
+    if (row.left.count(kept)) {
+      EXPECT_EQ(testing_support::ReadBytes(folder_ / kept), "from an earlier version");
+    }
+  }
   // As another reader sees the registry: the value only when it was allowed.
-  const auto value = machine().ReadRegistryValue(kInstalledLocalesKey, kInstallFolder + "\\ruvodO.exe");
+  const auto value =
+      machine().ReadRegistryValue(kInstalledLocalesKey, kInstallFolder + "\\ruvodO.exe");
   if (row.registryRefused) {
     EXPECT_EQ(value, std::nullopt);
     EXPECT_EQ(LocaleValue(kOtherLocale), "DLL");
@@ -256,6 +273,30 @@ TEST_F(InstallationTest, EditionPayloadInstallsNineFiles) {
     }
   }
   EXPECT_EQ(LocaleValue(kInstallFolder + "\\ruvodO.exe"), "DLL");
+}
+
+// The busy check asks about every file the run would change: the listed
+// ones, the obsolete ones and the modules' old and new names.
+TEST_F(InstallationTest, BusyCheckNamesTheHeldFilesAmongThoseTheRunChanges) {
+  UsePayload(kFullList);
+  for (const auto& name : kEarlierVersion) Place(name, "from an earlier version");
+  Place("RuvodO.exe", "running program");
+  Place("unrelated.txt", "not the run's");
+  EXPECT_FALSE(tools::FindBusyFiles(host_, kInstallFolder).Any());
+
+  std::vector<std::unique_ptr<testing_support::HeldFile>> held;
+  for (const char* name : {"RuvodO.exe", "SORBIX.DLL", "Talvo64.Cnt", "unrelated.txt"}) {
+    held.push_back(machine().HoldWithoutSharing(kInstallFolder + "\\" + name));
+    ASSERT_TRUE(held.back()) << name;
+  }
+  const platform::BusyFiles busy = tools::FindBusyFiles(host_, kInstallFolder);
+  ASSERT_TRUE(busy.Any());
+  if (busy.programs.empty()) {
+    EXPECT_EQ(busy.files, (std::vector<std::string>{kInstallFolder + "\\RuvodO.exe",
+                                                    kInstallFolder + "\\Talvo64.cnt",
+                                                    kInstallFolder + "\\SorbiX.dll"}));
+  }
+  EXPECT_EQ(FileNames(folder_).size(), kEarlierVersion.size() + 2) << "the check changed files";
 }
 
 }  // namespace

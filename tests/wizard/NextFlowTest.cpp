@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "ModalScript.h"
 #include "WizardFixture.h"
+#include "support/TestSupport.h"
 #include "tools/MyTools.h"
 #include "wizard/LicencjaE.h"
 #include "wizard/Unit2.h"
@@ -39,7 +41,7 @@ class WatchedStore : public platform::ResourceStore {
   explicit WatchedStore(std::unique_ptr<platform::ResourceStore> inner)
       : inner_(std::move(inner)) {}
   std::optional<platform::ResourceView> Find(std::string_view name) const override {
-    if (onNextFind) {
+    if (onNextFind && (!when || when())) {
       auto action = std::move(onNextFind);
       onNextFind = nullptr;
       action();
@@ -47,6 +49,9 @@ class WatchedStore : public platform::ResourceStore {
     return inner_->Find(name);
   }
   mutable std::function<void()> onNextFind;
+  // Holds the action back until this is true (the checks before the run
+  // read the list too).
+  std::function<bool()> when;
 
  private:
   std::unique_ptr<platform::ResourceStore> inner_;
@@ -212,6 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- the target folder ---
 
+// The edition's longest names have ten characters: its files fit below a
+// folder of up to 247.
+const std::string kLongestFolder = testing_support::LongFolder("c:\\Long", 247);
+
 struct FolderCase {
   const char* name;
   const char* folder;
@@ -237,13 +246,15 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, TargetFolderTest,
     ::testing::Values(FolderCase{"Existing", kDefaultFolder, kDefaultFolder},
                       FolderCase{"OneLevelMissing", kDefaultFolder, "c:\\Program Files\\Tovra"},
-                      FolderCase{"FourLevelsMissing", "c:\\Tools\\Tovra\\VANTIRA\\1.05", nullptr}),
+                      FolderCase{"FourLevelsMissing", "c:\\Tools\\Tovra\\VANTIRA\\1.05", nullptr},
+                      FolderCase{"LongestThatHoldsTheEdition", kLongestFolder.c_str(), nullptr}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct UncreatableCase {
   const char* name;
-  const char* folder;
+  std::string folder;
   const char* fileInTheWay;  // made before the press, or null
+  const char* reason;        // between ". " and the line break
 };
 void PrintTo(const UncreatableCase& c, std::ostream* os) { *os << c.name; }
 
@@ -266,8 +277,8 @@ TEST_P(UncreatableFolderTest, ShowsTheErrorBoxAndLeavesTheWindowAsItWas) {
   const gui::MessageBoxRequest& box = boxes_[0].request;
   EXPECT_EQ(box.title, "Error");
   EXPECT_EQ(box.icon, gui::MessageIcon::Stop);
-  EXPECT_EQ(box.text, "Unable to create folder: " + std::string(GetParam().folder) +
-                          ". \rChose another one.");
+  EXPECT_EQ(box.text, "Unable to create folder: " + GetParam().folder + ". " + GetParam().reason +
+                          "\rChose another one.");
   EXPECT_EQ(box.buttons, gui::mbOK);
   EXPECT_EQ(box.defaultButton, gui::mbOK);
   EXPECT_EQ(box.escapeButton, gui::mbOK);
@@ -278,13 +289,23 @@ TEST_P(UncreatableFolderTest, ShowsTheErrorBoxAndLeavesTheWindowAsItWas) {
   EXPECT_EQ(licenceShown_, 2);
   EXPECT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(Snapshot(), ready);
+  // Refused before it was made: not even its first level is there.
+  EXPECT_FALSE(std::filesystem::exists(HostPath("c:\\Long")));
 }
+
+constexpr const char* kTooLong = "The path is too long for the files to install. ";
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, UncreatableFolderTest,
-    ::testing::Values(UncreatableCase{"DriveThatDoesNotExist", "q:\\Tovra\\VANTIRA", nullptr},
-                      UncreatableCase{"FileInTheWay", "c:\\Tovra\\VANTIRA", "c:\\Tovra"},
-                      UncreatableCase{"EmptyText", "", nullptr}),
+    ::testing::Values(UncreatableCase{"DriveThatDoesNotExist", "q:\\Tovra\\VANTIRA", nullptr, ""},
+                      UncreatableCase{"FileInTheWay", "c:\\Tovra\\VANTIRA", "c:\\Tovra", ""},
+                      UncreatableCase{"EmptyText", "", nullptr, ""},
+                      UncreatableCase{"TooLongForTheEdition",
+                                      testing_support::LongFolder("c:\\Long", 300), nullptr,
+                                      kTooLong},
+                      UncreatableCase{"OneTooLongForItsFolder",
+                                      testing_support::LongFolder("c:\\Long", 248), nullptr,
+                                      kTooLong}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // --- the run ---
@@ -299,6 +320,9 @@ TEST_F(NextFlowTest, RunningTextAndGaugeArePaintedBeforeTheRunReadsItsFirstResou
   script.Then([&](gui::TForm& modal) {
     memoPaintsBefore = PaintCount(*Form2->M1);
     gaugePaintsBefore = PaintCount(*Form2->G1);
+    // The checks before the run read the list too; the run's own reads
+    // come once the gauge is shown, which is the last thing before it.
+    store_->when = [&] { return Form2->G1->Visible(); };
     store_->onNextFind = [&] {
       seen = true;
       atRun = Snapshot();
@@ -310,9 +334,8 @@ TEST_F(NextFlowTest, RunningTextAndGaugeArePaintedBeforeTheRunReadsItsFirstResou
   script.Then(DeclineShortcuts).Start();
   ClickAt(*Form2->BtnDalej);
   EXPECT_EQ(script.Finish(), 0);
-  ASSERT_TRUE(seen);
+  ASSERT_TRUE(seen) << "the gauge was never shown before a read";
   EXPECT_EQ(atRun.lines, kRunningLines);
-  EXPECT_TRUE(atRun.gaugeVisible);
   EXPECT_GT(memoPaintsAtRun, memoPaintsBefore) << "the running text was not painted";
   EXPECT_GT(gaugePaintsAtRun, gaugePaintsBefore) << "the gauge was not painted";
   // Running: the buttons are still those of ready.
@@ -395,6 +418,66 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"CopyAndRegistryGiveTheLastOnly", true, false, true,
                                   "Errors encountered during creating registry keys."}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// --- files another program holds ---
+
+// An earlier installation whose program runs: the box comes before any file
+// changes; "Cancel" leaves every file and the window as they were, "&Retry"
+// after the program has ended installs everything.
+struct BusyCase {
+  const char* name;
+  gui::TModalResult answer;
+};
+void PrintTo(const BusyCase& c, std::ostream* os) { *os << c.name; }
+
+class BusyFileTest : public NextFlowTest, public ::testing::WithParamInterface<BusyCase> {};
+
+TEST_P(BusyFileTest, IsAskedAboutBeforeAnyFileChanges) {
+  const std::string folder = kDefaultFolder;
+  std::filesystem::create_directories(HostPath(folder));
+  const std::map<std::string, std::string> earlier = {{"RuvodO.exe", "old program"},
+                                                      {"RuvodO.dll", "old module"}};
+  for (const auto& [name, bytes] : earlier) {
+    testing_support::WriteBytes(HostPath(folder + "\\" + name), bytes);
+  }
+  auto program = machine().HoldWithoutSharing(folder + "\\RuvodO.exe");
+  ASSERT_TRUE(program);
+  StartUpCounting();
+  const WindowState ready = Snapshot();
+  std::vector<std::string> atTheBox;
+  gui::Application().SetMessageBoxPresenter([&](const gui::MessageBoxRequest& r) {
+    boxes_.push_back({r, Form2->Visible()});
+    atTheBox = testing_support::HostNames(HostPath(folder));
+    if (GetParam().answer == gui::mrRetry) program.reset();  // the user closes RuvodO
+    return GetParam().answer;
+  });
+
+  InstallWith(GetParam().answer == gui::mrRetry ? DeclineShortcuts : nullptr);
+
+  ASSERT_EQ(boxes_.size(), 1u);
+  const gui::MessageBoxRequest& box = boxes_[0].request;
+  EXPECT_EQ(box.title, "Warning");
+  EXPECT_EQ(box.text,
+            "Setup cannot replace files that are in use: RuvodO.exe. \r"
+            "Close the program that uses them and choose Retry.");
+  EXPECT_EQ(box.buttons, gui::mbRetry | gui::mbCancel);
+  EXPECT_EQ(atTheBox, (std::vector<std::string>{"RuvodO.dll", "RuvodO.exe"}));
+  if (GetParam().answer == gui::mrRetry) {
+    EXPECT_EQ(Snapshot(), Installed());
+    EXPECT_EQ(ReadHostFile(folder + "\\RuvodO.exe"), "payload of RuvodO.exe");
+    EXPECT_EQ(ReadHostFile(folder + "\\ruvodO.dll"), "payload of ruvodO.hu");
+  } else {
+    EXPECT_EQ(Snapshot(), ready);
+    program.reset();
+    EXPECT_EQ(testing_support::HostNames(HostPath(folder)), atTheBox);
+    for (const auto& [name, bytes] : earlier) EXPECT_EQ(ReadHostFile(folder + "\\" + name), bytes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BusyFileTest,
+                         ::testing::Values(BusyCase{"Cancel", gui::mrCancel},
+                                           BusyCase{"RetryAfterTheProgramEnded", gui::mrRetry}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- after the run ---
 

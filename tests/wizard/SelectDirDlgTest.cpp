@@ -375,13 +375,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct YesCase {
   const char* name;
-  const char* typed;
-  bool created;  // an absent drive: nothing is said and the field takes it anyway
+  std::string typed;
+  bool created;   // an absent drive: nothing is said and the field takes it anyway
+  bool belowNew;  // typed below c:\Data\New
 };
 void PrintTo(const YesCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfirmYesTest : public SelectDirTest, public ::testing::WithParamInterface<YesCase> {};
 
+// A folder too long to hold the edition is not made at all: no level of it
+// is left, and "Next" refuses it with the reason.
 TEST_P(ConfirmYesTest, CreatesTheFolderWithEveryLevelAndTheFieldTakesItAsTyped) {
   MakeFolder("c:\\Data");
   StartUp();
@@ -391,14 +394,19 @@ TEST_P(ConfirmYesTest, CreatesTheFolderWithEveryLevelAndTheFieldTakesItAsTyped) 
   ExpectConfirmBox(boxes_[0].request);
   EXPECT_EQ(Form2->Edit1->Text(), GetParam().typed);
   EXPECT_EQ(FolderExists(GetParam().typed), GetParam().created);
+  EXPECT_EQ(FolderExists("c:\\Data\\New"), GetParam().created && GetParam().belowNew);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ConfirmYesTest,
-                         ::testing::Values(YesCase{"OneLevelBelowAFolder", "c:\\Data\\New", true},
-                                           YesCase{"SeveralMissingLevels",
-                                                   "c:\\Data\\New\\Deeper\\Deepest", true},
-                                           YesCase{"DriveThatDoesNotExist", "q:\\Tovra", false}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ConfirmYesTest,
+    ::testing::Values(YesCase{"OneLevelBelowAFolder", "c:\\Data\\New", true, true},
+                      YesCase{"SeveralMissingLevels", "c:\\Data\\New\\Deeper\\Deepest", true, true},
+                      YesCase{"DriveThatDoesNotExist", "q:\\Tovra", false, false},
+                      YesCase{"LongestThatHoldsTheEdition",
+                              testing_support::LongFolder("c:\\Data\\New", 247), true, true},
+                      YesCase{"TooLongForTheEdition",
+                              testing_support::LongFolder("c:\\Data\\New", 300), false, true}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SelectDirTest, AnsweringNoKeepsTheDialogOpenWithItsFieldAndCreatesNothing) {
   MakeFolder("c:\\Data");

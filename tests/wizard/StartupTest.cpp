@@ -2,7 +2,8 @@
 // pictures of assets/, and when they cannot be decoded (a damaged banner,
 // or a system whose imaging component fails every picture) the error goes
 // to the default error display, the windows are made without the picture,
-// and the program runs and ends as usual.
+// and the program runs and ends as usual. And one Setup at a time: a second
+// start on the same machine brings the running one forward and ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,13 +12,16 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "WizardFixture.h"
 #include "base/Exception.h"
+#include "support/TestSupport.h"
 #include "wizard/Assets.h"
+#include "wizard/Startup.h"
 #include "wizard/Unit2.h"
 
 namespace {
@@ -147,5 +151,37 @@ INSTANTIATE_TEST_SUITE_P(Decoders, PictureFailureTest,
                                            PictureCase{"NoImagingComponent", NoImagingComponent,
                                                        false, false}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The second start is a host of its own on the same machine, as a second
+// process has; it makes no window, and the running one takes its call in
+// its own loop, with its window in front.
+TEST_F(WizardTest, ASecondStartBringsTheRunningOneForwardAndEnds) {
+  int second = -1;
+  gui::TForm* formsOfTheSecond = nullptr;
+  int calls = 0;
+  gui::TForm* activeAtTheCall = nullptr;
+  gui::TForm* running = nullptr;
+  gui::Application().OnLaterStart = [&](gui::TObject*) {
+    ++calls;
+    activeAtTheCall = gui::testing::ActiveForm();
+  };
+  const int code = RunWithLoop([&] {
+    const platform::Host secondHost =
+        machine().MakeHost(std::make_unique<testing_support::MemoryResourceStore>());
+    // Else the second start would run a whole Setup inside this one.
+    ASSERT_EQ(secondHost.system->ClaimInstance(), nullptr) << "the claim was granted twice";
+    running = Form2;
+    gui::testing::LeaveForAnotherProgram();
+    second = wizard::RunSetup(gui::Application(), secondHost);
+    formsOfTheSecond = Form2 == running ? nullptr : Form2;
+    for (int turn = 0; turn < 1000 && calls == 0; ++turn) gui::testing::ProcessEvents();
+  });
+  gui::Application().OnLaterStart = nullptr;
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(formsOfTheSecond, nullptr) << "the second start made windows";
+  EXPECT_EQ(calls, 1) << "the running Setup was not called";
+  EXPECT_EQ(activeAtTheCall, running) << "the running Setup did not come to the front";
+}
 
 }  // namespace

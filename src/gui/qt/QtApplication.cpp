@@ -26,9 +26,10 @@
 #include "gui/Keyboard.h"
 #include "gui/MakeApplication.h"
 #include "gui/Peer.h"
-#include "gui/qt/QtImaging.h"
 #include "gui/qt/QtAccessible.h"
+#include "gui/qt/QtImaging.h"
 #include "gui/qt/QtPeer.h"
+#include "gui/qt/QtSingleInstance.h"
 #include "gui/qt/QtSupport.h"
 
 namespace gui::qt {
@@ -238,6 +239,13 @@ class QtApplicationPeer : public ApplicationPeer {
   int ScreenWidth() override {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 1024;
+  }
+
+  void ListenForLaterStarts(const std::string& channel, std::function<void()> arrived) override {
+    qt::ListenForLaterStarts(channel, std::move(arrived));
+  }
+  bool BringRunningProgramForward(const std::string& channel) override {
+    return qt::BringRunningProgramForward(channel);
   }
 
   TBitmap DecodeImage(std::string_view bytes) override {

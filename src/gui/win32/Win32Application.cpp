@@ -148,6 +148,12 @@ class Win32ApplicationPeer : public ApplicationPeer {
   int ScreenWidth() override { return win32::ScreenWidth(); }
 
   void SetTitle(const std::string& title) override { SetApplicationTitle(title); }
+  void ListenForLaterStarts(const std::string&, std::function<void()> arrived) override {
+    MarkRunningProgram(std::move(arrived));
+  }
+  bool BringRunningProgramForward(const std::string&) override {
+    return win32::BringRunningProgramForward();
+  }
 
   TBitmap DecodeImage(std::string_view bytes) override { return DecodePicture(bytes); }
 

@@ -84,7 +84,12 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       return DefWindowProcA(hwnd, msg, wp, lp);
-    default: return DefWindowProcA(hwnd, msg, wp, lp);
+    default:
+      if (msg == LaterStartMessage()) {
+        TakeLaterStart(hwnd);
+        return 0;
+      }
+      return DefWindowProcA(hwnd, msg, wp, lp);
   }
 }
 

@@ -123,6 +123,15 @@ HWND ApplicationWindow();
 void SetApplicationTitle(const std::string& title);
 void ShowApplicationWindow();
 
+// One program at a time (Win32SingleInstance.cpp): the running program's
+// application window is marked, and a later start finds it and posts it
+// LaterStartMessage (false when there is none), which the application
+// window hands to TakeLaterStart: the program forward, then `arrived`.
+void MarkRunningProgram(std::function<void()> arrived);
+bool BringRunningProgramForward();
+UINT LaterStartMessage();
+void TakeLaterStart(HWND application);
+
 // The window a modal form or box opened now belongs to: the active window
 // when it is one of the program's (other than `except`), else the innermost
 // modal form shown, else the main form; null when none is shown.

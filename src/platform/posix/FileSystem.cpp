@@ -192,6 +192,17 @@ bool PosixFileSystem::DirectoryExists(const std::string& path) const {
   return Locate(path, target) == kErrorSuccess && target.IsDirectory();
 }
 
+BusyFiles PosixFileSystem::FindBusy(const std::vector<std::string>& paths) const {
+  BusyFiles busy;
+  for (const std::string& path : paths) {
+    Located target;
+    if (Locate(path, target) != kErrorSuccess || !target.exists || target.IsDirectory()) continue;
+    UniqueFd lock;
+    if (LockForChange(target.Host(), lock) == kErrorSharingViolation) busy.files.push_back(path);
+  }
+  return busy;
+}
+
 bool PosixFileSystem::FileExists(const std::string& path) const {
   Located target;
   return Locate(path, target) == kErrorSuccess && target.exists && !target.IsDirectory() &&

@@ -41,6 +41,7 @@ class PosixFileSystem : public FileSystem {
   WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource) override;
   WinError RemoveFile(const std::string& path) override;
   WinError RenameFile(const std::string& from, const std::string& to) override;
+  BusyFiles FindBusy(const std::vector<std::string>& paths) const override;
   std::string CurrentFolder() const override;
   WinError SetCurrentFolder(const std::string& path) override;
   std::string FullPath(const std::string& path) const override;

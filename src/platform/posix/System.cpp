@@ -1,15 +1,32 @@
 // The system folder, the program's own file and the system's message texts,
-// as Windows gives them.
+// as Windows gives them, and the thread's pause.
 #include "platform/posix/System.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include "platform/WinError.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace platform::posix {
 
 namespace {
+
+// The lock is the open file's: it goes with the descriptor, also when the
+// program is killed.
+class LockedFileClaim : public InstanceClaim {
+ public:
+  explicit LockedFileClaim(UniqueFd fd) : fd_(std::move(fd)) {}
+
+ private:
+  UniqueFd fd_;
+};
 
 struct MessageText {
   std::uint32_t code;
@@ -62,7 +79,8 @@ const char* TextOf(std::uint32_t code) {
 
 }  // namespace
 
-PosixSystem::PosixSystem(const std::filesystem::path& machineRoot) : drives_(machineRoot) {}
+PosixSystem::PosixSystem(const std::filesystem::path& machineRoot)
+    : drives_(machineRoot), root_(machineRoot) {}
 
 unsigned PosixSystem::GetSystemFolder(char* buffer, unsigned size) const {
   constexpr unsigned kLength = sizeof(kSystemFolder) - 1;
@@ -84,5 +102,21 @@ std::string PosixSystem::SystemErrorText(std::uint32_t code) const {
   }
   return {};
 }
+
+void PosixSystem::Pause(unsigned milliseconds) const {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::unique_ptr<InstanceClaim> PosixSystem::ClaimInstance() const {
+  const std::filesystem::path lock = root_ / "setup.lock";
+  UniqueFd fd(::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd.Valid()) return std::make_unique<InstanceClaim>();
+  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+    return errno == EWOULDBLOCK ? nullptr : std::make_unique<InstanceClaim>();
+  }
+  return std::make_unique<LockedFileClaim>(std::move(fd));
+}
+
+std::string PosixSystem::InstanceChannel() const { return (root_ / "setup.socket").string(); }
 
 }  // namespace platform::posix

@@ -15,9 +15,13 @@ class PosixSystem : public System {
   unsigned GetSystemFolder(char* buffer, unsigned size) const override;
   std::string ModuleFileName() const override;
   std::string SystemErrorText(std::uint32_t code) const override;
+  void Pause(unsigned milliseconds) const override;
+  std::unique_ptr<InstanceClaim> ClaimInstance() const override;
+  std::string InstanceChannel() const override;
 
  private:
   DriveMap drives_;
+  std::filesystem::path root_;
 };
 
 // The system folder of every machine the port makes.

@@ -9,6 +9,7 @@
 
 #include "platform/CaseFold.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/RestartManager.h"
 #include "platform/win32/WindowsSupport.h"
 
 namespace platform::win32 {
@@ -156,6 +157,25 @@ WinError Win32FileSystem::CreateFolder(const std::string& path) {
   return Result(CreateDirectoryA(path.c_str(), nullptr));
 }
 
+BusyFiles Win32FileSystem::FindBusy(const std::vector<std::string>& paths) const {
+  BusyFiles busy;
+  busy.programs = ProgramsHolding(paths);
+  if (!busy.programs.empty()) return busy;
+  // What the run will do to each file: write over it, delete or rename it.
+  // A running program's image refuses the first two, a scanner's open
+  // handle without sharing all three.
+  for (const std::string& path : paths) {
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid() && GetLastError() == ERROR_SHARING_VIOLATION) busy.files.push_back(path);
+  }
+  return busy;
+}
+
+WinError Win32FileSystem::CreateFolderWide(const std::u16string& path) {
+  return Result(CreateDirectoryW(reinterpret_cast<const wchar_t*>(path.c_str()), nullptr));
+}
+
 WinError Win32FileSystem::WriteNewFile(const std::string& path, const void* data,
                                        std::size_t size) {
   UniqueFile file = CreateForWriting(path);
@@ -164,8 +184,7 @@ WinError Win32FileSystem::WriteNewFile(const std::string& path, const void* data
   return file.Close();
 }
 
-WinError Win32FileSystem::WriteNewFileFrom(const std::string& path,
-                                           const ResourceView& resource) {
+WinError Win32FileSystem::WriteNewFileFrom(const std::string& path, const ResourceView& resource) {
   HANDLE program = resource.fileOffset >= 0 && resource.size > 0 ? program_.Get() : nullptr;
   if (program == nullptr || program == INVALID_HANDLE_VALUE) {
     return WriteNewFile(path, resource.data, resource.size);

@@ -13,10 +13,12 @@ class Win32FileSystem : public FileSystem {
   bool DirectoryExists(const std::string& path) const override;
   bool FileExists(const std::string& path) const override;
   WinError CreateFolder(const std::string& path) override;
+  WinError CreateFolderWide(const std::u16string& path) override;
   WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) override;
   WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource) override;
   WinError RemoveFile(const std::string& path) override;
   WinError RenameFile(const std::string& from, const std::string& to) override;
+  BusyFiles FindBusy(const std::vector<std::string>& paths) const override;
   std::string CurrentFolder() const override;
   WinError SetCurrentFolder(const std::string& path) override;
   std::string FullPath(const std::string& path) const override;

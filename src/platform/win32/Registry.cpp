@@ -97,6 +97,30 @@ class Win32Registry : public Registry {
     return static_cast<WinError>(status);
   }
 
+  WinError QueryValueWide(const RegKey& key, const std::string& name, RegType& type,
+                          std::u16string& text) override {
+    HKEY hkey = Hkey(key);
+    if (hkey == nullptr) return kErrorInvalidHandle;
+    const std::u16string wide = AnsiToWide(name);
+    const auto* valueName = reinterpret_cast<const wchar_t*>(wide.c_str());
+    DWORD kind = 0, bytes = 0;
+    LSTATUS status = RegQueryValueExW(hkey, valueName, nullptr, &kind, nullptr, &bytes);
+    while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
+      std::u16string buffer((bytes + 1) / 2, u'\0');
+      DWORD got = static_cast<DWORD>(buffer.size() * 2);
+      status = RegQueryValueExW(hkey, valueName, nullptr, &kind,
+                                reinterpret_cast<BYTE*>(buffer.data()), &got);
+      if (status == ERROR_SUCCESS) {
+        buffer.resize(got / 2);
+        type = static_cast<RegType>(kind);
+        text = std::move(buffer);
+        return kErrorSuccess;
+      }
+      bytes = got;
+    }
+    return static_cast<WinError>(status);
+  }
+
  private:
   static WinError Opened(LSTATUS status, HKEY key, const std::string& path, RegAccess access,
                          RegKey& out) {

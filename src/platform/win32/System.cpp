@@ -1,8 +1,9 @@
-// GetSystemDirectoryA, GetModuleFileNameA and FormatMessageA, as they are.
+// GetSystemDirectoryA, GetModuleFileNameA, FormatMessageA and Sleep, as they are.
 #include "platform/win32/System.h"
 
 #include <memory>
 
+#include "platform/win32/Handles.h"
 #include "platform/win32/WindowsSupport.h"
 
 namespace platform::win32 {
@@ -14,6 +15,19 @@ struct LocalFreeDeleter {
   void operator()(char* text) const { LocalFree(text); }
 };
 using LocalText = std::unique_ptr<char, LocalFreeDeleter>;
+
+// In the session's namespace: one Setup per logged-on user, as other setup
+// programs keep it; the mutex goes with its last handle, also when the
+// program is killed.
+constexpr const char* kInstanceMutex = "Local\\Tovra VANTIRA Setup";
+
+class MutexClaim : public InstanceClaim {
+ public:
+  explicit MutexClaim(UniqueFile mutex) : mutex_(std::move(mutex)) {}
+
+ private:
+  UniqueFile mutex_;
+};
 
 }  // namespace
 
@@ -42,6 +56,15 @@ std::string Win32System::SystemErrorText(std::uint32_t code) const {
       nullptr, code, 0, reinterpret_cast<char*>(&raw), 0, nullptr);
   const LocalText owner(raw);
   return length == 0 || raw == nullptr ? std::string{} : std::string(raw, length);
+}
+
+void Win32System::Pause(unsigned milliseconds) const { Sleep(milliseconds); }
+
+std::unique_ptr<InstanceClaim> Win32System::ClaimInstance() const {
+  UniqueFile mutex(CreateMutexA(nullptr, FALSE, kInstanceMutex));
+  if (!mutex.Valid()) return std::make_unique<InstanceClaim>();
+  if (GetLastError() == ERROR_ALREADY_EXISTS) return nullptr;
+  return std::make_unique<MutexClaim>(std::move(mutex));
 }
 
 }  // namespace platform::win32

@@ -9,6 +9,8 @@ class Win32System : public System {
   unsigned GetSystemFolder(char* buffer, unsigned size) const override;
   std::string ModuleFileName() const override;
   std::string SystemErrorText(std::uint32_t code) const override;
+  void Pause(unsigned milliseconds) const override;
+  std::unique_ptr<InstanceClaim> ClaimInstance() const override;
 };
 
 }  // namespace platform::win32

@@ -9,3 +9,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// The Restart Manager's types; its functions are loaded at run time
+// (RestartManager.cpp), never imported.
+#include <restartmanager.h>

@@ -262,6 +262,22 @@ TEST_F(FileSystemTest, WritesFollowTheFolderThePathNamesNow) {
   EXPECT_EQ(HostNames(DriveC() / "moved"), Names{"a.txt"});
 }
 
+// The port has no sharing modes: a file another program has open for
+// writing, or the running program's own image, is never busy, and the
+// change goes ahead. Only the exclusive lock the port's own calls take
+// while they change a file counts (the contract's held-file cases).
+TEST_F(FileSystemTest, NothingAnotherProgramHasOpenIsBusy) {
+  ASSERT_EQ(Write("c:\\w\\open.txt", "old"), kErrorSuccess);
+  posix::UniqueFd writer(::open((W() / "open.txt").c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_TRUE(writer.Valid());
+  const std::string self = WindowsFormOf(fs::read_symlink("/proc/self/exe"));
+
+  EXPECT_FALSE(files().FindBusy({"c:\\w\\open.txt", self}).Any());
+  EXPECT_EQ(Write("c:\\w\\open.txt", "new"), kErrorSuccess);
+  EXPECT_EQ(HostRead(W() / "open.txt"), "new");
+  EXPECT_EQ(files().RemoveFile("c:\\w\\open.txt"), kErrorSuccess);
+}
+
 // A resource that says where its bytes lie in the program's file is copied
 // from there. The test's "program" holds other bytes at that place than the
 // resource's memory, so what lands on disk tells which of the two was read.

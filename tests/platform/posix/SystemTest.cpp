@@ -1,6 +1,8 @@
-// System queries of the POSIX port: the system folder it names, and the
-// program's own file name through the drive map.
+// System queries of the POSIX port: the system folder it names, the
+// program's own file name through the drive map, and the instance claim,
+// which is each machine root's own.
 #include <filesystem>
+#include <memory>
 
 #include "platform/PathText.h"
 #include "platform/posix/Host.h"
@@ -27,6 +29,20 @@ TEST_F(SystemTest, ModuleFileNameIsTheRunningProgramThroughTheDriveMap) {
   auto host = platform::posix::HostPathOf(root_, name);
   ASSERT_TRUE(host);
   EXPECT_TRUE(fs::equivalent(*host, "/proc/self/exe"));
+}
+
+// Tests that run side by side, each on a machine of its own, never see
+// each other's Setup; the channel of each lies in its own root.
+TEST_F(SystemTest, EachMachineRootHasAnInstanceClaimOfItsOwn) {
+  const auto first = host_.system->ClaimInstance();
+  ASSERT_NE(first, nullptr);
+  const testing_support::TestMachine other;
+  const platform::Host otherHost =
+      other.MakeHost(std::make_unique<testing_support::MemoryResourceStore>());
+  EXPECT_NE(otherHost.system->ClaimInstance(), nullptr);
+  EXPECT_EQ(fs::path(host_.system->InstanceChannel()), root_ / "setup.socket");
+  EXPECT_EQ(fs::path(otherHost.system->InstanceChannel()),
+            testing_support::posix::MachineRoot(other) / "setup.socket");
 }
 
 }  // namespace

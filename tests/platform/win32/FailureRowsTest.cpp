@@ -1,13 +1,17 @@
 // The unpacking's failure rows made for real on the system's own file
 // system: a drive the machine lacks, a file where a folder must go, a file
 // another program holds open without sharing, and a read-only file. Each
-// row must stop the unpacking at its file, with the files before it written.
+// row must stop the unpacking at its file, with the files before it written
+// (the held one after the wait for a busy file).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "support/KnownDifferences.h"
+#include "support/ScriptedSystem.h"
 #include "support/TestSupport.h"
+#include "tools/BusyRetry.h"
 #include "tools/MyTools.h"
 
 namespace {
@@ -50,8 +54,13 @@ TEST_F(FailureRows, FileHeldOpenWithoutSharing) {
   ASSERT_EQ(host_.files->WriteNewFile("c:\\t\\third.txt", "old", 3), platform::kErrorSuccess);
   auto holder = machine().HoldWithoutSharing("c:\\t\\third.txt");
   ASSERT_NE(holder, nullptr);
+  // The wait for a busy file is counted, not slept.
+  auto clock = std::make_unique<testing_support::ScriptedSystem>(std::move(host_.system));
+  const auto& waited = *clock;
+  host_.system = std::move(clock);
   EXPECT_FALSE(Unpack("c:\\t"));
   EXPECT_EQ(gauge_.Progress(), 2);
+  EXPECT_EQ(waited.PausedFor(), tools::kBusyPauses * tools::kBusyPauseMilliseconds);
   holder.reset();
   EXPECT_EQ(ReadHostFile("c:\\t\\third.txt"), "old");
   EXPECT_EQ(ReadHostFile("c:\\t\\sub\\second.txt"), "2");
