@@ -4,7 +4,8 @@ as a user would, and checks what lands on disk, in the registry store and in
 the shortcuts. Builds nothing itself: it is handed the built program and the
 payload files it carries.
 
-    install_by_keyboard.py --setup PATH --payload DIR --list FILE.LST --case success|readonly
+    install_by_keyboard.py --setup PATH --payload DIR --list FILE.LST --case success|readonly|damaged
+        [--damaged NAME]
 """
 import argparse
 import os
@@ -288,12 +289,50 @@ def case_readonly(env, tmp, setup, payload):
     check_unchanged(blocked, b"an earlier edition's data")
 
 
+def split_at_damaged(payload, damaged):
+    """The files the list names before the damaged one (listed name ->
+    bytes), which must be installed, and the names from it on, none of
+    which may be: the copy stops at the damaged file."""
+    listed = list(payload)  # in list order, without file.lst
+    if damaged not in listed:
+        raise Failure(f"{damaged} is not among the listed files {listed}")
+    cut = listed.index(damaged)
+    return {name: payload[name] for name in listed[:cut]}, listed[cut:]
+
+
+def check_installed_before_damaged(target, payload, damaged):
+    """The target folder holds the files before the damaged one, with the
+    payload's bytes, under the names the run left them (a language module
+    is renamed only once it was written), and nothing else."""
+    before, absent = split_at_damaged(payload, damaged)
+    check_installed({"target": target}, before)
+    present = os.listdir(target)
+    stray = [name for name in absent if name in present]
+    if stray:
+        raise Failure(f"{stray} installed although the copy failed at {damaged}")
+
+
+def case_damaged(env, tmp, setup, payload, damaged):
+    program = subprocess.Popen([setup], env=env)
+    try:
+        main = find_window(env, "Setup")
+        keys(env, main, *steps.NEXT)
+        accept_licence(env)
+        exit_after_failed_copy(env, main)
+        finish(program)
+    finally:
+        if program.poll() is None:
+            program.kill()
+    check_installed_before_damaged(machine_paths(tmp)["target"], payload, damaged)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--setup", required=True)
     parser.add_argument("--payload", required=True)
     parser.add_argument("--list", required=True, help="the file list the program carries")
-    parser.add_argument("--case", choices=["success", "readonly"], required=True)
+    parser.add_argument("--case", choices=["success", "readonly", "damaged"], required=True)
+    parser.add_argument("--damaged", help="damaged: the listed file whose resource the build damaged")
     args = parser.parse_args()
     tmp = tempfile.mkdtemp(prefix="tovra-e2e-")
     xvfb = wm = None
@@ -303,7 +342,10 @@ def main():
                    QT_QPA_PLATFORM="xcb")
         os.makedirs(env["HOME"])
         payload = payload_files(args.payload, args.list)
-        {"success": case_success, "readonly": case_readonly}[args.case](env, tmp, args.setup, payload)
+        if args.case == "damaged":
+            case_damaged(env, tmp, args.setup, payload, args.damaged)
+        else:
+            {"success": case_success, "readonly": case_readonly}[args.case](env, tmp, args.setup, payload)
         print(f"e2e {args.case}: passed")
         return 0
     except Failure as failure:

@@ -14,7 +14,8 @@ class Win32FileSystem : public FileSystem {
   bool FileExists(const std::string& path) const override;
   WinError CreateFolder(const std::string& path) override;
   WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) override;
-  WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource) override;
+  WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource,
+                            ByteSink& written) override;
   WinError RemoveFile(const std::string& path) override;
   WinError RenameFile(const std::string& from, const std::string& to) override;
   std::string CurrentFolder() const override;
