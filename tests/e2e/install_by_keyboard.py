@@ -28,13 +28,25 @@ class Failure(Exception):
     pass
 
 
+def text_of(file):
+    """What a command wrote to the file, as text with universal newlines."""
+    file.seek(0)
+    text = file.read().decode("utf-8", "backslashreplace")
+    return text.replace("\r\n", "\n").replace("\r", "\n")
+
+
 def run(cmd, env, check=True, timeout=WAIT):
-    # A program's stray bytes in another code page are shown, not fatal.
-    done = subprocess.run(cmd, env=env, capture_output=True, text=True, errors="backslashreplace",
-                          timeout=timeout)
-    if check and done.returncode != 0:
-        raise Failure(f"{cmd[0]} {cmd[1:3]} failed ({done.returncode}): {done.stdout.strip()} {done.stderr.strip()}")
-    return done.stdout
+    # The output goes through files, not pipes: a Wine command that is the
+    # first in a prefix whose server stays up starts the prefix's services,
+    # which keep what it was given open after it has ended, and a pipe
+    # would never reach its end.
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        status = subprocess.run(cmd, env=env, stdout=out, stderr=err, timeout=timeout).returncode
+        # A program's stray bytes in another code page are shown, not fatal.
+        stdout, stderr = [text_of(f) for f in (out, err)]
+    if check and status != 0:
+        raise Failure(f"{cmd[0]} {cmd[1:3]} failed ({status}): {stdout.strip()} {stderr.strip()}")
+    return stdout
 
 
 def start_display(tmp):
