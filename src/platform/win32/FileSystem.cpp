@@ -78,7 +78,7 @@ bool ReadExactly(HANDLE file, void* into, DWORD size) {
 }
 
 // A resource's bytes copied out of the program's file through a buffer of
-// a MiB, which stays in the processor's cache, read from where the file's
+// 256 KiB, which stays in the processor's cache, read from where the file's
 // pointer stands (a read at an offset of its own costs Wine a call to its
 // server and a seek each). Writing them from the image's mapped pages
 // instead makes the system fault every page of the payload in and copy
@@ -87,7 +87,11 @@ bool ReadExactly(HANDLE file, void* into, DWORD size) {
 // with the bytes in memory: a file that does not hold them (another put in
 // the program's place before it was opened) gives way to the memory from
 // there on. Every piece goes to the sink as it is written.
-constexpr DWORD kCopyPiece = 1024 * 1024;
+// The piece size is measured (bench/wine_copy_pieces.py): each write makes
+// the kernel zero page-cache blocks as large as it, and 1 and 4 MiB pieces
+// copied slower than 256 KiB ones, 64 KiB ones slower again, under Wine x64
+// and x86 alike.
+constexpr DWORD kCopyPiece = 256 * 1024;
 
 // The memory's bytes from `done` on, in pieces as large as the copy's, so
 // that each piece the sink reads is still in the cache when it is written.

@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ResourceView;
 
-// RUVODO_HU is 1,163,776 bytes: one whole piece of the copy (a MiB) and a
-// short one.
+// RUVODO_HU is 1,163,776 bytes: four whole pieces of the copy (256 KiB)
+// and a short one.
 // (The store's view points into the image, whose bytes are the file's.)
 ResourceView Payload() {
   const auto view = platform::MakeEmbeddedResources()->Find("RUVODO_HU");
