@@ -102,11 +102,14 @@ def emptied(folder):
 def install_once(env, loader, program, drive):
     """(seconds inside the program, peak resident MiB) of one installation."""
     emptied(os.path.join(drive, "target"))
-    proc = subprocess.Popen([loader, program, "c:\\target"], env=env, stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL)
-    out = proc.stdout.read().decode(errors="replace")
-    _, status, usage = os.wait4(proc.pid, 0)
-    proc.returncode = os.waitstatus_to_exitcode(status)
+    # Its output through a file: the prefix's services, started by the
+    # first Wine program, keep a pipe open after the program's end.
+    with tempfile.TemporaryFile() as log:
+        proc = subprocess.Popen([loader, program, "c:\\target"], env=env, stdout=log,
+                                stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        out = e2e.text_of(log)
     found = re.search(r"installation ([0-9.]+) ms, status 1,", out)
     if proc.returncode != 0 or not found:
         raise e2e.Failure(f"the installation failed ({proc.returncode}): {out.strip()}")
@@ -229,9 +232,8 @@ def run(args, work):
         os.makedirs(env["HOME"])
         template = os.path.join(work, "template")
         e2e.run([wine.TEMPLATE_TOOL, "make", template, args.arch], env, timeout=300)
-        wine.make_prefix(env, os.path.join(work, "prefix"), template)
+        wine.make_prefix(env, os.path.join(work, "prefix"), template)  # its server stays up
         shutil.rmtree(template, ignore_errors=True)
-        server = subprocess.Popen(["/usr/lib/wine/wineserver", "-p", "-f"], env=env)
         loader = wine.LOADERS[args.arch]
         drive = os.path.realpath(os.path.join(env["WINEPREFIX"], "dosdevices", "c:"))
         files = payload_files(args)
@@ -259,7 +261,6 @@ def run(args, work):
                         ("with payload", setup, "Setup")]
             times = wine_startup.measure(env, loader, programs, args.runs)
             met = report_startup(args.arch, times, names[2]) and met
-        server.terminate()
         return 0 if met else 1
     finally:
         wine.wine_server(env, "-k")
