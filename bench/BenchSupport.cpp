@@ -20,6 +20,7 @@
 #include "platform/CaseFold.h"
 #include "platform/posix/Host.h"
 #include "tools/MyTools.h"
+#include "tools/PayloadDigest.h"
 
 extern char** environ;
 
@@ -52,9 +53,14 @@ ScratchFolder::~ScratchFolder() {
 void ViewStore::Add(const std::string& name, const void* data, std::size_t size) {
   views_[platform::FoldCase(name)] =
       platform::ResourceView{static_cast<const unsigned char*>(data), size};
+  table_ += platform::UpperCase(name) + " " + tools::DigestHexOf(data, size) + "\r\n";
 }
 
 std::optional<platform::ResourceView> ViewStore::Find(std::string_view name) const {
+  if (platform::EqualsIgnoreCase(name, tools::kDigestTableName)) {
+    return platform::ResourceView{reinterpret_cast<const unsigned char*>(table_.data()),
+                                  table_.size()};
+  }
   const auto found = views_.find(platform::FoldCase(name));
   if (found == views_.end()) return std::nullopt;
   return found->second;

@@ -34,6 +34,8 @@ class ScratchFolder {
 };
 
 // Named views of memory that stays the caller's; lookup ignores ASCII case.
+// It carries the digest table of its views, taken as each is added, as the
+// build makes the program's.
 class ViewStore : public platform::ResourceStore {
  public:
   void Add(const std::string& name, const void* data, std::size_t size);
@@ -41,6 +43,7 @@ class ViewStore : public platform::ResourceStore {
 
  private:
   std::map<std::string, platform::ResourceView> views_;  // upper-case name -> view
+  std::string table_;
 };
 
 // A read-only mapping of a whole file, unmapped when the object goes: the

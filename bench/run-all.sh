@@ -53,6 +53,8 @@ for windows in ${TOVRA_BENCH_WINDOWS:-$here/../build/windows-x64 $here/../build/
   run "wine_startup $arch" python3 "$here/wine_startup.py" --arch "$arch" \
     --setup "$windows/src/setup/Setup.exe" --text "$windows/bench/win32/bench_text_window.exe" \
     --bare "$windows/bench/win32/bench_bare_window.exe"
+  # The unpacking's piece size against cp, and the digest's cost: printed.
+  run "wine_copy_pieces $arch" python3 "$here/wine_copy_pieces.py" --arch "$arch" --build "$windows"
 done
 run bench_unpack_own "$here/own-file.sh" "${TOVRA_BENCH_OWN_DIR:-$here/../build/bench-own}" "${flags[@]}"
 # Setup.exe with the same payload under Wine; its payload is own-file.sh's.

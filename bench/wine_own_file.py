@@ -2,21 +2,25 @@
 """Setup.exe with a payload of real size under Wine, against cp and against
 itself with the stand-ins, in one run:
 
-- unpacking: bench_install_own.exe, the installation as Setup.exe runs it
-  from its own resources (bench/win32/InstallOwnFile.cpp), timed inside the
-  program, against cp of the same payload files from the page cache into
-  the same prefix's drive C:, runs alternating, the order reversed every
-  other round; the throughput ratio is cp's median time over ours;
+- unpacking, the target: Setup.exe itself installing by keyboard, from the
+  Enter that accepts the licence to the shortcut dialog shown (polled with
+  xdotool every 20 ms, so some 20 to 40 ms coarse), with the payload and
+  with the stand-ins, in turns with cp (--keyboard-runs); the difference
+  of the two is what the payload's unpacking adds to the path the user
+  waits on, and its throughput ratio is cp's median time over it. This is
+  the figure that counts: the kernel's cost of new page-cache blocks falls
+  partly after a run's end, and a run timed inside the program from right
+  after its own sync can miss it;
+- unpacking inside the program, printed beside it: bench_install_own.exe,
+  the installation as Setup.exe runs it from its own resources
+  (bench/win32/InstallOwnFile.cpp), timed inside the program, against cp of
+  the same payload files from the page cache into the same prefix's drive
+  C:, runs alternating, the order reversed every other round;
 - peak memory: the largest resident size of the installing process
   (wait4's ru_maxrss), against the payload plus 64 MiB;
 - start-up: Setup.exe carrying the payload against Setup.exe with the
   stand-ins (the build given by --standins), from start to the main window
-  (bench/wine_startup.py's measure);
-- printed, not a target: Setup.exe itself installing by keyboard, from the
-  Enter that accepts the licence to the shortcut dialog shown (polled with
-  xdotool every 20 ms, so some 20 to 40 ms coarse), with the payload and with the
-  stand-ins, in turns with cp (--keyboard-runs); the difference of the two
-  is what the payload's unpacking adds to the real program's path.
+  (bench/wine_startup.py's measure).
 
 The payload is bench/make-payload.sh's (shared with own-file.sh), and the
 build with it a cross build of its own (about 3 GiB for 1 GiB of payload).
@@ -25,7 +29,7 @@ scratch folder under $TOVRA_BENCH_DIR (default: the temporary folder),
 removed at the end.
 
     wine_own_file.py [--arch x64|x86] [--build DIR] [--payload DIR] [--mib N]
-        [--standins DIR] [--runs 11] [--keyboard-runs 3] [--work DIR]
+        [--standins DIR] [--runs 11] [--keyboard-runs 5] [--work DIR]
 
 Exit status 1 when a target is missed, 77 when this machine cannot run the
 programs.
@@ -56,7 +60,7 @@ TOOLCHAINS = {"x64": "mingw-w64-x86_64.cmake", "x86": "mingw-w64-i686.cmake"}
 
 
 def target_names(arch, mib):
-    return [f"Wine {arch} own-file unpacking, throughput against cp's",
+    return [f"Wine {arch} keyboard installation's payload, throughput against cp's",
             f"Wine {arch} own-file peak RSS, MiB",
             f"Wine {arch} exec to main window with {mib} MiB of payload, times the stand-ins'"]
 
@@ -98,11 +102,14 @@ def emptied(folder):
 def install_once(env, loader, program, drive):
     """(seconds inside the program, peak resident MiB) of one installation."""
     emptied(os.path.join(drive, "target"))
-    proc = subprocess.Popen([loader, program, "c:\\target"], env=env, stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL)
-    out = proc.stdout.read().decode(errors="replace")
-    _, status, usage = os.wait4(proc.pid, 0)
-    proc.returncode = os.waitstatus_to_exitcode(status)
+    # Its output through a file: the prefix's services, started by the
+    # first Wine program, keep a pipe open after the program's end.
+    with tempfile.TemporaryFile() as log:
+        proc = subprocess.Popen([loader, program, "c:\\target"], env=env, stdout=log,
+                                stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        out = e2e.text_of(log)
     found = re.search(r"installation ([0-9.]+) ms, status 1,", out)
     if proc.returncode != 0 or not found:
         raise e2e.Failure(f"the installation failed ({proc.returncode}): {out.strip()}")
@@ -181,10 +188,10 @@ def measure_keyboard(env, loader, setups, files, drive, runs):
     for label, runs in times.items():
         print(f"by keyboard, licence accepted to shortcut dialog, {label:12}: median "
               f"{medians[label] * 1000:7.1f} ms  runs {', '.join(f'{x * 1000:.0f}' for x in runs)}")
-    if "stand-ins" in medians:
-        added = medians["with payload"] - medians["stand-ins"]
-        print(f"by keyboard, what the payload adds: {added * 1000:.0f} ms; cp's throughput over "
-              f"it: {medians['cp'] / added if added > 0 else float('inf'):.3f} (printed, not a target)")
+    added = medians["with payload"] - medians["stand-ins"]
+    print(f"by keyboard, what the payload adds: {added * 1000:.0f} ms against cp's "
+          f"{medians['cp'] * 1000:.0f} ms")
+    return medians["cp"] / added if added > 0 else float("inf")
 
 
 def line(name, value, op, limit, met):
@@ -192,18 +199,19 @@ def line(name, value, op, limit, met):
 
 
 def report_unpacking(arch, mib_payload, ours, theirs, peaks, names):
+    """The in-program figures, printed; the peak memory's target line."""
     print(f"{arch} installation: median {statistics.median(ours) * 1000:7.1f} ms  "
           f"runs {', '.join(f'{x * 1000:.0f}' for x in ours)}")
     print(f"{arch} cp          : median {statistics.median(theirs) * 1000:7.1f} ms  "
           f"runs {', '.join(f'{x * 1000:.0f}' for x in theirs)}")
     print(f"{arch} peak RSS of the installing process: {', '.join(f'{p:.0f}' for p in peaks)} MiB")
     ratio = statistics.median(theirs) / statistics.median(ours)
+    print(f"{arch} own-file unpacking timed inside the program, throughput against cp's: "
+          f"{ratio:.3f} (printed beside the keyboard figure, not a target)")
     peak, room = max(peaks), mib_payload + MEMORY_ROOM_MIB
-    lines = [line(names[0], f"{ratio:.3f}", ">=", UNPACK_TARGET, ratio >= UNPACK_TARGET),
-             line(names[1], f"{peak:.0f}", "<", f"{room:.0f}", peak < room)]
-    for text in lines:
-        print(text)
-    return all(text.endswith(" met") for text in lines)
+    text = line(names[1], f"{peak:.0f}", "<", f"{room:.0f}", peak < room)
+    print(text)
+    return text.endswith(" met")
 
 
 def report_startup(arch, times, name):
@@ -224,9 +232,8 @@ def run(args, work):
         os.makedirs(env["HOME"])
         template = os.path.join(work, "template")
         e2e.run([wine.TEMPLATE_TOOL, "make", template, args.arch], env, timeout=300)
-        wine.make_prefix(env, os.path.join(work, "prefix"), template)
+        wine.make_prefix(env, os.path.join(work, "prefix"), template)  # its server stays up
         shutil.rmtree(template, ignore_errors=True)
-        server = subprocess.Popen(["/usr/lib/wine/wineserver", "-p", "-f"], env=env)
         loader = wine.LOADERS[args.arch]
         drive = os.path.realpath(os.path.join(env["WINEPREFIX"], "dosdevices", "c:"))
         files = payload_files(args)
@@ -238,19 +245,22 @@ def run(args, work):
         met = report_unpacking(args.arch, mib_payload, ours, theirs, peaks, names)
         setup = os.path.join(args.build, "src", "setup", "Setup.exe")
         standins = os.path.join(args.standins, "src", "setup", "Setup.exe")
-        if args.keyboard_runs > 0:
-            setups = {"with payload": setup}
-            if os.path.isfile(standins):
-                setups["stand-ins"] = standins
-            measure_keyboard(env, loader, setups, files, drive, args.keyboard_runs)
         if not os.path.isfile(standins):
-            print(f"target: {names[2]}: SKIPPED: no Setup.exe with the stand-ins in {args.standins}")
+            for name in (names[0], names[2]):
+                print(f"target: {name}: SKIPPED: no Setup.exe with the stand-ins in {args.standins}")
+        elif args.keyboard_runs < 1:
+            print(f"target: {names[0]}: SKIPPED: --keyboard-runs 0")
         else:
+            setups = {"with payload": setup, "stand-ins": standins}
+            ratio = measure_keyboard(env, loader, setups, files, drive, args.keyboard_runs)
+            text = line(names[0], f"{ratio:.3f}", ">=", UNPACK_TARGET, ratio >= UNPACK_TARGET)
+            print(text)
+            met = text.endswith(" met") and met
+        if os.path.isfile(standins):
             programs = [("stand-ins", standins, "Setup"),
                         ("with payload", setup, "Setup")]
             times = wine_startup.measure(env, loader, programs, args.runs)
             met = report_startup(args.arch, times, names[2]) and met
-        server.terminate()
         return 0 if met else 1
     finally:
         wine.wine_server(env, "-k")
@@ -266,7 +276,7 @@ def main():
     parser.add_argument("--standins", help="the build whose Setup.exe has the stand-ins "
                         "(default build/windows-<arch>)")
     parser.add_argument("--runs", type=int, default=11)
-    parser.add_argument("--keyboard-runs", type=int, default=3)
+    parser.add_argument("--keyboard-runs", type=int, default=5)
     parser.add_argument("--work")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build or os.path.join(SOURCE, "build", f"bench-own-windows-{args.arch}"))

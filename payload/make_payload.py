@@ -3,15 +3,22 @@
 
 It reads the resource script (Setup.rc, `NAME RCDATA "file"` lines), checks
 it against the file list it embeds as FILE_LST, makes deterministic
-stand-ins of the edition's payload files when the real ones are absent, and
-writes the assembler source that carries every resource inside the
+stand-ins of the edition's payload files when the real ones are absent,
+writes the digest table FILE_DIG of every other resource (see DIGEST_NOTE),
+and writes the assembler source that carries every resource inside the
 executable together with a sorted index of upper-case names.
 
     make_payload.py standin-names
     make_payload.py standins --out DIR
-    make_payload.py check --script Setup.rc --search DIR [...] [--stamp F] [--depfile F]
-                          [--max-bytes N --max-for PROGRAM]
-    make_payload.py assemble --script Setup.rc --search DIR [...] --out payload.S [--depfile F]
+    make_payload.py check --script Setup.rc --search DIR [...] --digests F [--stamp F]
+                          [--depfile F] [--max-bytes N --max-for PROGRAM] [--damage NAME --damaged DIR]
+    make_payload.py assemble --script Setup.rc --search DIR [...] --digests F --out payload.S
+                             [--depfile F] [--damage NAME --damaged DIR]
+
+--damage makes a test fixture: the resource NAME is laid in (assemble) or
+copied into DIR for the resource compiler to find first (check) with one
+byte flipped, after its digest was taken from the sound file, as a copy
+damaged on its way to the user would carry it.
 
 The depfile names every embedded file, so the build reruns the tool when
 one changes, and when one goes missing the tool, not the build system,
@@ -27,6 +34,7 @@ architecture; README.md says why).
 """
 
 import argparse
+import ctypes
 import hashlib
 import os
 import re
@@ -48,6 +56,16 @@ STAND_INS = {
 TEXT_STAND_INS = {"RuvodO.cnt"}
 
 LIST_RESOURCE = "FILE_LST"
+DIGEST_RESOURCE = "FILE_DIG"
+
+# DIGEST_NOTE. The digest table holds one line per resource of the script
+# but itself, sorted by name: the upper-case name, one blank and the
+# resource's XXH3 128-bit digest in 32 lower-case hex digits (the canonical
+# byte order, high half first), each line ended by CR LF. The program checks
+# every file it unpacks against it as it writes the file. XXH3 is taken from
+# Debian's libxxhash (libxxhash-dev), the same code the program compiles in.
+DIGEST_LIBRARY = "libxxhash.so.0"
+DIGEST_PIECE = 1024 * 1024
 
 RESOURCE_LINE = re.compile(r'^\s*([A-Za-z_][A-Za-z0-9_]*)\s+RCDATA\s+"([^"]+)"\s*$')
 # Statements a Windows resource compiler needs and this build ignores.
@@ -110,6 +128,58 @@ def parse_script(path):
     return entries
 
 
+class _Hash128(ctypes.Structure):
+    _fields_ = [("low64", ctypes.c_uint64), ("high64", ctypes.c_uint64)]
+
+
+def _xxhash():
+    try:
+        lib = ctypes.CDLL(DIGEST_LIBRARY)
+    except OSError as err:
+        raise CheckError(f"cannot load {DIGEST_LIBRARY} for the digests (Debian's libxxhash0): {err}") from err
+    lib.XXH3_createState.restype = ctypes.c_void_p
+    lib.XXH3_freeState.argtypes = [ctypes.c_void_p]
+    lib.XXH3_128bits_reset.argtypes = [ctypes.c_void_p]
+    lib.XXH3_128bits_update.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
+    lib.XXH3_128bits_digest.argtypes = [ctypes.c_void_p]
+    lib.XXH3_128bits_digest.restype = _Hash128
+    return lib
+
+
+def digest_of(path):
+    """The XXH3 128-bit digest of a file, in the table's hex form."""
+    lib = _xxhash()
+    state = lib.XXH3_createState()
+    try:
+        lib.XXH3_128bits_reset(state)
+        with open(path, "rb") as handle:
+            while piece := handle.read(DIGEST_PIECE):
+                lib.XXH3_128bits_update(state, piece, len(piece))
+        value = lib.XXH3_128bits_digest(state)
+    finally:
+        lib.XXH3_freeState(state)
+    return f"{value.high64:016x}{value.low64:016x}"
+
+
+def digest_table(resources):
+    """The table's bytes for [(name, host path)] sorted by name."""
+    return "".join(f"{name} {digest_of(path)}\r\n" for name, path in resources).encode("ascii")
+
+
+def damaged_copy(path, folder):
+    """A copy of the file in `folder` with the byte in its middle flipped."""
+    with open(path, "rb") as handle:
+        data = bytearray(handle.read())
+    if not data:
+        raise CheckError(f"{path} is empty: there is no byte to damage")
+    data[len(data) // 2] ^= 0xFF
+    os.makedirs(folder, exist_ok=True)
+    copy = os.path.join(folder, os.path.basename(path))
+    with open(copy, "wb") as handle:
+        handle.write(data)
+    return os.path.abspath(copy)
+
+
 def resolve(file_name, search):
     """The first search folder's copy of a file the script names, or None."""
     relative = file_name.replace("\\", "/")
@@ -137,6 +207,8 @@ def check(script_path, search, max_bytes=None, program="the program"):
     entries = parse_script(script_path)
     problems, resolved = [], {}
     for number, name, file_name in entries:
+        if name == DIGEST_RESOURCE:
+            continue  # made from the others (lay_in)
         path = resolve(file_name, search)
         if path is None:
             problems.append(f'{script} line {number}: file "{file_name}" of {name} not found in '
@@ -148,12 +220,35 @@ def check(script_path, search, max_bytes=None, program="the program"):
         problems.append(f"{script} defines no {LIST_RESOURCE}, the file list")
     elif LIST_RESOURCE in resolved:
         problems += check_list(resolved[LIST_RESOURCE], names, script)
+    # Without the table the program would unpack nothing; the build says so first.
+    if DIGEST_RESOURCE not in names:
+        problems.append(f"{script} defines no {DIGEST_RESOURCE}, the digest table")
     too_large = size_problem(resolved.items(), max_bytes, program)
     if too_large:
         problems.append(too_large)
     if problems:
         raise CheckError("\n".join(problems))
     return sorted(resolved.items(), key=lambda item: item[0].encode("utf-8", "surrogateescape"))
+
+
+def lay_in(resources, digests_path, damage=None, damaged_folder=None):
+    """Writes the digest table of `resources` to digests_path and returns
+    what the program carries: the resources with the table among them, and
+    with the resource `damage` (when given) replaced by a damaged copy made
+    in damaged_folder after its digest was taken."""
+    if not digests_path:
+        raise CheckError(f"--digests is needed: the program carries {DIGEST_RESOURCE}, the digest table")
+    os.makedirs(os.path.dirname(os.path.abspath(digests_path)), exist_ok=True)
+    with open(digests_path, "wb") as handle:
+        handle.write(digest_table(resources))
+    laid = dict(resources)
+    if damage:
+        name = upper_case(damage)
+        if name not in laid or not damaged_folder:
+            raise CheckError(f"--damage {damage}: no such resource, or no --damaged folder")
+        laid[name] = damaged_copy(laid[name], damaged_folder)
+    laid[DIGEST_RESOURCE] = os.path.abspath(digests_path)
+    return sorted(laid.items(), key=lambda item: item[0].encode("utf-8", "surrogateescape"))
 
 
 def escape_of(listed):
@@ -275,6 +370,9 @@ def main(argv):
     parser.add_argument("--depfile")
     parser.add_argument("--max-bytes", type=int)
     parser.add_argument("--max-for", default="the program")
+    parser.add_argument("--digests")
+    parser.add_argument("--damage")
+    parser.add_argument("--damaged")
     args = parser.parse_args(argv)
     try:
         if args.command == "standin-names":
@@ -282,7 +380,8 @@ def main(argv):
         elif args.command == "standins":
             make_stand_ins(args.out)
         else:
-            resources = check(args.script, args.search, args.max_bytes, args.max_for)
+            sound = check(args.script, args.search, args.max_bytes, args.max_for)
+            resources = lay_in(sound, args.digests, args.damage, args.damaged)
             target = args.out if args.command == "assemble" else args.stamp
             if target:
                 with open(target, "w", encoding="utf-8") as handle:
@@ -292,7 +391,7 @@ def main(argv):
                         handle.write("".join(f"{name} {path}\n" for name, path in resources))
                 if args.depfile:
                     with open(args.depfile, "w", encoding="utf-8") as handle:
-                        handle.write(depfile_text(os.path.abspath(target), resources))
+                        handle.write(depfile_text(os.path.abspath(target), sound))
     except CheckError as err:
         print(f"payload check failed:\n{err}", file=sys.stderr)
         return 1

@@ -27,6 +27,14 @@ struct BusyFiles {
   bool Any() const { return !programs.empty() || !files.empty(); }
 };
 
+// Receives, in order, every piece of bytes a write puts into a file, as it
+// goes: the unpacking's digest of what it installs.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void Add(const void* data, std::size_t size) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -44,10 +52,14 @@ class FileSystem {
   // CreateFileA(CREATE_ALWAYS, no sharing) + one WriteFile + CloseHandle.
   // Fewer bytes written than asked is a failure (disk full, size limit).
   virtual WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) = 0;
-  // WriteNewFile of a resource's bytes, under the same rules. A port that
-  // can copy straight out of the program's file where the resource lies
-  // does so; the others write from the resource's memory.
-  virtual WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource) {
+  // WriteNewFile of a resource's bytes, under the same rules, each piece
+  // handed to `written` as it is written: the very bytes that go into the
+  // file, so that a port copying straight out of the program's file (where
+  // the resource lies) hands over what it read there, not the memory. The
+  // others write from the resource's memory.
+  virtual WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource,
+                                    ByteSink& written) {
+    written.Add(resource.data, resource.size);
     return WriteNewFile(path, resource.data, resource.size);
   }
   // DeleteFileA: files only; a read-only file is refused.

@@ -7,6 +7,7 @@
 
 #include "platform/Host.h"
 #include "tools/Gauge.h"
+#include "tools/PayloadDigest.h"
 
 namespace tools {
 
@@ -23,10 +24,14 @@ std::string ResourceNameOf(const std::string& listedName);
 // file that cannot be written. Never throws.
 bool UnpackFileList(const platform::Host& host, const std::string& folder, Gauge& gauge);
 
-// Writes one resource to prefix + fileName, making its subfolders. Never throws.
+// Writes one resource to prefix + fileName, making its subfolders, and
+// checks the bytes written against the resource's digest in `digests`
+// (tools/PayloadDigest.h). A resource the table lacks fails before any
+// folder or file is made; a file whose bytes differ is removed again and
+// fails. Never throws.
 bool ExtractResourceToFile(const platform::Host& host, const platform::ResourceStore& module,
                            const std::string& prefix, const std::string& resourceName,
-                           const std::string& fileName);
+                           const std::string& fileName, const DigestTable& digests);
 
 // Writes one shell link on the desktop or in a Start-menu group. Catches
 // nothing: COM, interface and registry-reader failures reach the caller.

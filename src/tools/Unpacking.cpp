@@ -1,10 +1,12 @@
 // Unpacking of the payload: every file line of the embedded file list is
-// written from its resource into the target folder, under the gauge.
+// written from its resource into the target folder, under the gauge, and
+// checked against the build's digest of it as it is written.
 #include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <string>
 
+#include "platform/CaseFold.h"
 #include "platform/PathText.h"
 #include "tools/BusyRetry.h"
 #include "tools/MyTools.h"
@@ -28,17 +30,31 @@ int GaugeMaxFor(std::size_t lineCount) {
 // target is waited for.
 bool WriteResourceFile(const platform::Host& host, const platform::ResourceStore& module,
                        const std::string& prefix, const std::string& resourceName,
-                       const std::string& fileName, Gauge* gauge) {
+                       const std::string& fileName, const DigestTable& digests, Gauge* gauge) {
   try {
-    // The resource comes first, so a missing one leaves no folder behind.
+    // The resource and its digest come first, so that a missing one leaves
+    // no folder behind. Without a digest nothing can vouch for the bytes.
     const auto resource = module.Find(resourceName);
     if (!resource) return false;
+    const auto expected = digests.find(platform::UpperCase(resourceName));
+    if (expected == digests.end()) return false;
     const std::string folder = platform::FolderPartOf(fileName);
     // Its outcome shows in the write: a folder not made is a path not found.
     if (!folder.empty()) ForceDirectories(host, prefix + folder);
-    // Straight from the resource, in one piece: no copy of the bytes.
-    const auto write = [&] { return host.files->WriteNewFileFrom(prefix + fileName, *resource); };
-    return RetryWhileBusy(host, gauge, write) == platform::kErrorSuccess;
+    const std::string path = prefix + fileName;
+    // Each try of a busy target starts the file, and so its digest, afresh.
+    std::string seen;
+    const auto write = [&] {
+      PayloadDigest written;
+      const auto error = host.files->WriteNewFileFrom(path, *resource, written);
+      seen = written.Hex();
+      return error;
+    };
+    if (RetryWhileBusy(host, gauge, write) != platform::kErrorSuccess) return false;
+    if (seen == expected->second) return true;
+    // Damaged bytes are not left installed; the line fails as a failed write does.
+    host.files->RemoveFile(path);
+    return false;
   } catch (...) {
     return false;
   }
@@ -51,10 +67,12 @@ enum class LoopEnd { kDone, kFileFailed, kLineTooLong };
 
 LoopEnd WriteFileLines(const platform::Host& host, const std::string& prefix,
                        const StringList& lines, std::size_t fileCount, Gauge& gauge) {
+  const DigestTable digests = LoadDigestTable(host);
   for (std::size_t i = 0; i < fileCount; ++i) {
     const std::string& line = lines[i];
     if (line.size() > kCounterMax) return LoopEnd::kLineTooLong;
-    if (!WriteResourceFile(host, *host.resources, prefix, ResourceNameOf(line), line, &gauge)) {
+    if (!WriteResourceFile(host, *host.resources, prefix, ResourceNameOf(line), line, digests,
+                           &gauge)) {
       return LoopEnd::kFileFailed;
     }
     gauge.SetProgress(gauge.Progress() + 1);
@@ -91,8 +109,8 @@ bool UnpackFileList(const platform::Host& host, const std::string& folder, Gauge
 
 bool ExtractResourceToFile(const platform::Host& host, const platform::ResourceStore& module,
                            const std::string& prefix, const std::string& resourceName,
-                           const std::string& fileName) {
-  return WriteResourceFile(host, module, prefix, resourceName, fileName, nullptr);
+                           const std::string& fileName, const DigestTable& digests) {
+  return WriteResourceFile(host, module, prefix, resourceName, fileName, digests, nullptr);
 }
 
 }  // namespace tools

@@ -5,7 +5,7 @@ the shortcuts. Builds nothing itself: it is handed the built program and the
 payload files it carries.
 
     install_by_keyboard.py --setup PATH --payload DIR --list FILE.LST
-        --case success|readonly|second_start
+        --case success|readonly|second_start|damaged [--damaged NAME]
 """
 import argparse
 import os
@@ -28,13 +28,25 @@ class Failure(Exception):
     pass
 
 
+def text_of(file):
+    """What a command wrote to the file, as text with universal newlines."""
+    file.seek(0)
+    text = file.read().decode("utf-8", "backslashreplace")
+    return text.replace("\r\n", "\n").replace("\r", "\n")
+
+
 def run(cmd, env, check=True, timeout=WAIT):
-    # A program's stray bytes in another code page are shown, not fatal.
-    done = subprocess.run(cmd, env=env, capture_output=True, text=True, errors="backslashreplace",
-                          timeout=timeout)
-    if check and done.returncode != 0:
-        raise Failure(f"{cmd[0]} {cmd[1:3]} failed ({done.returncode}): {done.stdout.strip()} {done.stderr.strip()}")
-    return done.stdout
+    # The output goes through files, not pipes: a Wine command that is the
+    # first in a prefix whose server stays up starts the prefix's services,
+    # which keep what it was given open after it has ended, and a pipe
+    # would never reach its end.
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        status = subprocess.run(cmd, env=env, stdout=out, stderr=err, timeout=timeout).returncode
+        # A program's stray bytes in another code page are shown, not fatal.
+        stdout, stderr = [text_of(f) for f in (out, err)]
+    if check and status != 0:
+        raise Failure(f"{cmd[0]} {cmd[1:3]} failed ({status}): {stdout.strip()} {stderr.strip()}")
+    return stdout
 
 
 def start_display(tmp):
@@ -357,6 +369,43 @@ def case_second_start(env, tmp, setup, payload):
         raise Failure("a Setup left on its first page made the target folder")
 
 
+def split_at_damaged(payload, damaged):
+    """The files the list names before the damaged one (listed name ->
+    bytes), which must be installed, and the names from it on, none of
+    which may be: the copy stops at the damaged file."""
+    listed = list(payload)  # in list order, without file.lst
+    if damaged not in listed:
+        raise Failure(f"{damaged} is not among the listed files {listed}")
+    cut = listed.index(damaged)
+    return {name: payload[name] for name in listed[:cut]}, listed[cut:]
+
+
+def check_installed_before_damaged(target, payload, damaged):
+    """The target folder holds the files before the damaged one, with the
+    payload's bytes, under the names the run left them (a language module
+    is renamed only once it was written), and nothing else."""
+    before, absent = split_at_damaged(payload, damaged)
+    check_installed({"target": target}, before)
+    present = os.listdir(target)
+    stray = [name for name in absent if name in present]
+    if stray:
+        raise Failure(f"{stray} installed although the copy failed at {damaged}")
+
+
+def case_damaged(env, tmp, setup, payload, damaged):
+    program = subprocess.Popen([setup], env=env)
+    try:
+        main = find_window(env, "Setup")
+        keys(env, main, *steps.NEXT)
+        accept_licence(env)
+        exit_after_failed_copy(env, main)
+        finish(program)
+    finally:
+        if program.poll() is None:
+            program.kill()
+    check_installed_before_damaged(machine_paths(tmp)["target"], payload, damaged)
+
+
 CASES = {"success": case_success, "readonly": case_readonly, "second_start": case_second_start}
 
 
@@ -365,7 +414,8 @@ def main():
     parser.add_argument("--setup", required=True)
     parser.add_argument("--payload", required=True)
     parser.add_argument("--list", required=True, help="the file list the program carries")
-    parser.add_argument("--case", choices=sorted(CASES), required=True)
+    parser.add_argument("--case", choices=sorted([*CASES, "damaged"]), required=True)
+    parser.add_argument("--damaged", help="damaged: the listed file whose resource the build damaged")
     args = parser.parse_args()
     tmp = tempfile.mkdtemp(prefix="tovra-e2e-")
     xvfb = wm = None
@@ -375,7 +425,10 @@ def main():
                    QT_QPA_PLATFORM="xcb")
         os.makedirs(env["HOME"])
         payload = payload_files(args.payload, args.list)
-        CASES[args.case](env, tmp, args.setup, payload)
+        if args.case == "damaged":
+            case_damaged(env, tmp, args.setup, payload, args.damaged)
+        else:
+            CASES[args.case](env, tmp, args.setup, payload)
         print(f"e2e {args.case}: passed")
         return 0
     except Failure as failure:

@@ -9,8 +9,8 @@ order and hidden folders, and the confirmation box's keys, as Windows
 shows them.
 
     install_by_keyboard_wine.py --setup Setup.exe --arch x64|x86 --payload DIR
-        --list FILE.LST --case success|readonly|typeahead --probe window_probe.exe
-        --work DIR [--screenshots DIR] --template DIR [--user NAME]
+        --list FILE.LST --case success|readonly|typeahead|damaged --probe window_probe.exe
+        --work DIR [--screenshots DIR] --template DIR [--user NAME] [--damaged NAME]
 
 success and readonly run as a user's Wine does, with an X window for each
 form under the window manager's defaults, and type each key sequence once
@@ -19,7 +19,8 @@ Wine with window_probe.exe, and of the X server). typeahead runs inside a
 Wine desktop window, where Wine routes the keys itself as Windows does,
 and types as a fast typist: ahead of the dialogs. A key typed ahead across
 a closing dialog's X window can land on no window at all, so a fast typist
-is tried only there.
+is tried only there. damaged runs the test fixture whose payload has one
+file damaged after the build took its digest (--damaged names it).
 
 The prefix is a copy of the template (tests/wine/prefix-template.sh). With
 --user, the template was booted for a Windows user of that name (Wine
@@ -520,7 +521,27 @@ def run_readonly(screen, setup, blocked, shots):
     e2e.check_unchanged(blocked, b"an earlier edition's list")
 
 
-CASES = {"success": case_success, "readonly": case_readonly, "typeahead": case_typeahead}
+def case_damaged(screen, setup, payload, shots, user, damaged):
+    """The fixture built with one payload file damaged after its digest was
+    made: the text area tells of the failed copy, and of the listed files
+    only those before the damaged one are installed."""
+    env = screen.env
+    program = start(env, screen.loader, setup)
+    try:
+        main = main_window(env, "Setup")
+        screen.keys(main, "Setup", *steps.NEXT, focus="Next")
+        accept_licence(screen, None)
+        screen.wait_active("Setup")
+        e2e.exit_after_failed_copy(env, main)
+        e2e.finish(program)
+    finally:
+        if program.poll() is None:
+            program.kill()
+    e2e.check_installed_before_damaged(unix_path(env, TARGET), payload, damaged)
+
+
+CASES = {"success": case_success, "readonly": case_readonly, "typeahead": case_typeahead,
+         "damaged": case_damaged}
 
 
 def main(cases=None):
@@ -540,6 +561,7 @@ def main(cases=None):
     parser.add_argument("--running-program", help="running_program.exe: an earlier RuvodO that runs")
     parser.add_argument("--module", help="language_module.dll: the modules it loads")
     parser.add_argument("--scanner", help="scanner.exe: an on-access scanner")
+    parser.add_argument("--damaged", help="damaged: the listed file whose resource the build damaged")
     args = parser.parse_args()
     reason = skip_reason(args.arch)
     if reason:
@@ -562,7 +584,8 @@ def main(cases=None):
         payload = e2e.payload_files(args.payload, args.list)
         screen = Screen(env, LOADERS[args.arch], os.path.abspath(args.probe))
         screen.helpers = args
-        cases[args.case](screen, os.path.abspath(args.setup), payload, args.screenshots, args.user)
+        extra = [args.damaged] if args.case == "damaged" else []
+        cases[args.case](screen, os.path.abspath(args.setup), payload, args.screenshots, args.user, *extra)
         print(f"e2e wine {args.arch} {args.case}: passed")
         passed = True
         return 0

@@ -6,6 +6,7 @@
 
 #include "platform/CaseFold.h"
 #include "tools/Exception.h"
+#include "tools/PayloadDigest.h"
 
 namespace testing_support {
 
@@ -50,15 +51,39 @@ std::string ThrownMessage(const std::function<void()>& call) {
 }
 
 MemoryResourceStore& MemoryResourceStore::Add(const std::string& name, std::string bytes) {
+  digests_[platform::UpperCase(name)] = tools::DigestHexOf(bytes.data(), bytes.size());
   blocks_[platform::FoldCase(name)] = std::move(bytes);
+  tableStale_ = true;
+  return *this;
+}
+
+MemoryResourceStore& MemoryResourceStore::Damage(const std::string& name, std::size_t at) {
+  std::string& block = blocks_.at(platform::FoldCase(name));
+  block.at(at) = static_cast<char>(block.at(at) ^ 0xFF);
+  return *this;
+}
+
+MemoryResourceStore& MemoryResourceStore::LeaveOutDigests() {
+  withDigests_ = false;
   return *this;
 }
 
 std::optional<platform::ResourceView> MemoryResourceStore::Find(std::string_view name) const {
-  auto it = blocks_.find(platform::FoldCase(name));
-  if (it == blocks_.end()) return std::nullopt;
-  return platform::ResourceView{reinterpret_cast<const unsigned char*>(it->second.data()),
-                                it->second.size()};
+  const std::string key = platform::FoldCase(name);
+  const std::string* bytes = nullptr;
+  if (auto it = blocks_.find(key); it != blocks_.end()) {
+    bytes = &it->second;
+  } else if (withDigests_ && key == platform::FoldCase(tools::kDigestTableName)) {
+    if (tableStale_) {
+      table_.clear();
+      for (const auto& [block, digest] : digests_) table_ += block + " " + digest + "\r\n";
+      tableStale_ = false;
+    }
+    bytes = &table_;
+  }
+  if (bytes == nullptr) return std::nullopt;
+  return platform::ResourceView{reinterpret_cast<const unsigned char*>(bytes->data()),
+                                bytes->size()};
 }
 
 void MachineTest::SetUp() {

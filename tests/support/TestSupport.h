@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/Host.h"
 #include "support/TestMachine.h"
 #include "tools/Gauge.h"
@@ -31,14 +32,34 @@ std::string LongFolder(const std::string& first, std::size_t length);
 std::string ThrownMessage(const std::function<void()>& call);
 
 // Named byte blocks held in memory; lookup ignores letter case, as the
-// embedded store's does.
+// embedded store's does. Like the build, the store carries a digest table
+// (tools::kDigestTableName) of every block as it was added, unless a block
+// of that name is added or the table is left out.
 class MemoryResourceStore : public platform::ResourceStore {
  public:
   MemoryResourceStore& Add(const std::string& name, std::string bytes);
+  // Flips the byte at `at` of a block after its digest was taken: the block
+  // of a copy of the program damaged on its way.
+  MemoryResourceStore& Damage(const std::string& name, std::size_t at);
+  // No digest table, as an edition built without one.
+  MemoryResourceStore& LeaveOutDigests();
   std::optional<platform::ResourceView> Find(std::string_view name) const override;
 
  private:
-  std::map<std::string, std::string> blocks_;  // upper-case name -> bytes
+  std::map<std::string, std::string> blocks_;   // folded name -> bytes
+  std::map<std::string, std::string> digests_;  // upper-case name -> digest
+  bool withDigests_ = true;
+  mutable std::string table_;
+  mutable bool tableStale_ = true;
+};
+
+// Keeps every byte handed to it, in order.
+class RecordingSink : public platform::ByteSink {
+ public:
+  void Add(const void* data, std::size_t size) override {
+    bytes.append(static_cast<const char*>(data), size);
+  }
+  std::string bytes;
 };
 
 class CountingGauge : public tools::Gauge {

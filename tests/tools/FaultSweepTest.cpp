@@ -424,6 +424,29 @@ std::map<std::string, std::string> LessTheLocaleValue(std::map<std::string, std:
   return after;
 }
 
+// One installation as the wizard makes it, started from the user's
+// profile, as from a desktop: the current drive is c:, where a link
+// without a shell folder lands. What escaped the run, if anything, goes
+// into `escaped`.
+std::optional<tools::InstallStatus> InstallFromTheProfile(FaultyMachine& machine,
+                                                          const Profile& profile,
+                                                          std::string& escaped) {
+  const std::string savedFolder = machine.host.files->CurrentFolder();
+  EXPECT_EQ(machine.host.files->SetCurrentFolder(profile.home), kErrorSuccess) << profile.home;
+  EXPECT_EQ(machine.host.shell->CoInitialize(), kSOk);
+  std::optional<tools::InstallStatus> status;
+  try {
+    status = InstallAsTheWizard(machine.host);
+  } catch (const std::exception& error) {
+    escaped = error.what();
+  } catch (...) {
+    escaped = "an exception of no known type";
+  }
+  machine.host.shell->CoUninitialize();
+  machine.host.files->SetCurrentFolder(savedFolder);
+  return status;
+}
+
 TEST(FaultSweepTest, EveryCallOfAnInstallationFailedInTurnEndsAsPredicted) {
   std::vector<Row> table;
   std::size_t injected = 0, matched = 0;
@@ -433,24 +456,10 @@ TEST(FaultSweepTest, EveryCallOfAnInstallationFailedInTurnEndsAsPredicted) {
     const Profile profile = ProfileOf(machine.machine);
     ASSERT_FALSE(profile.desktop.empty()) << "the machine names the user's desktop";
     if (n == 0) table = CallTable(machine.host, profile);
-    // Started from the user's profile, as from a desktop: the current
-    // drive is c:, where a link without a shell folder lands.
-    const std::string savedFolder = machine.host.files->CurrentFolder();
-    ASSERT_EQ(machine.host.files->SetCurrentFolder(profile.home), kErrorSuccess) << profile.home;
-    ASSERT_EQ(machine.host.shell->CoInitialize(), kSOk);
     const auto hiveBefore = machine.machine.RegistryListing();
-
-    std::optional<tools::InstallStatus> status;
     std::string escaped;
-    try {
-      status = InstallAsTheWizard(machine.host);
-    } catch (const std::exception& error) {
-      escaped = error.what();
-    } catch (...) {
-      escaped = "an exception of no known type";
-    }
-    machine.host.shell->CoUninitialize();
-    machine.host.files->SetCurrentFolder(savedFolder);
+    const std::optional<tools::InstallStatus> status =
+        InstallFromTheProfile(machine, profile, escaped);
     const auto hiveAfter = machine.machine.RegistryListing();
 
     SCOPED_TRACE("n = " + std::to_string(n));
@@ -488,6 +497,94 @@ TEST(FaultSweepTest, EveryCallOfAnInstallationFailedInTurnEndsAsPredicted) {
   std::printf("faults injected %zu, matching their prediction %zu\n", injected, matched);
   EXPECT_EQ(matched, injected);
   EXPECT_EQ(injected, table.size());
+}
+
+// ---- a payload the build did not make ----------------------------------------
+
+enum class Alteration { kDamaged, kNoDigest };
+
+// The program's own payload with one resource altered: its bytes damaged
+// after the build took their digest, or its line left out of the table.
+class AlteredPayload : public ResourceStore {
+ public:
+  AlteredPayload(std::unique_ptr<ResourceStore> inner, std::string resource, Alteration alteration)
+      : inner_(std::move(inner)), resource_(std::move(resource)), alteration_(alteration) {
+    const auto bytes = inner_->Find(resource_);
+    damaged_.assign(reinterpret_cast<const char*>(bytes->data), bytes->size);
+    damaged_[damaged_.size() / 2] = static_cast<char>(damaged_[damaged_.size() / 2] ^ 0x01);
+    const auto table = inner_->Find(tools::kDigestTableName);
+    const std::string text(reinterpret_cast<const char*>(table->data), table->size);
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = std::min(text.find("\r\n", start), text.size());
+      const std::string line = text.substr(start, end - start);
+      if (!EqualsIgnoreCase(line.substr(0, line.find(' ')), resource_)) table_ += line + "\r\n";
+      start = end + 2;
+    }
+  }
+  std::optional<ResourceView> Find(std::string_view name) const override {
+    if (alteration_ == Alteration::kDamaged && EqualsIgnoreCase(name, resource_)) return View(damaged_);
+    if (alteration_ == Alteration::kNoDigest && EqualsIgnoreCase(name, tools::kDigestTableName)) {
+      return View(table_);
+    }
+    return inner_->Find(name);
+  }
+
+ private:
+  static ResourceView View(const std::string& bytes) {
+    return {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+  }
+
+  std::unique_ptr<ResourceStore> inner_;
+  std::string resource_;
+  Alteration alteration_ = Alteration::kDamaged;
+  std::string damaged_;
+  std::string table_;
+};
+
+// The files of the lines before `line` stand in the target folder, the
+// language modules under their working names (".hu" made ".dll").
+void ExpectLinesBeforeInstalled(const Host& host, const std::string& line) {
+  for (const auto& before : FileLines()) {
+    if (before == line) return;
+    if (EqualsIgnoreCase(before, "file.lst")) continue;  // removed after the loop
+    std::string name = "\\" + before;
+    const bool renamed = std::any_of(kRenamed.begin(), kRenamed.end(),
+                                     [&](const std::string& r) { return EqualsIgnoreCase(r, name); });
+    if (renamed) name = name.substr(0, name.rfind('.')) + ".dll";
+    EXPECT_TRUE(host.files->FileExists(kTarget + name)) << name;
+  }
+}
+
+// A payload file damaged on the way, or one the table has no digest of,
+// ends the installation as a failed write of that file does, and the file
+// is not left in the target folder.
+TEST(FaultSweepTest, EachPayloadFileDamagedOrWithoutADigestEndsAsItsWriteFailed) {
+  for (const Alteration alteration : {Alteration::kDamaged, Alteration::kNoDigest}) {
+    for (const std::string& line : FileLines()) {
+      SCOPED_TRACE((alteration == Alteration::kDamaged ? "damaged " : "no digest of ") + line);
+      FaultyMachine machine(0);
+      const Profile profile = ProfileOf(machine.machine);
+      const std::vector<Row> table = CallTable(machine.host, profile);
+      const Recorded write{Call::WriteFile, kTarget + "\\" + line};
+      const auto row = std::find_if(table.begin(), table.end(),
+                                    [&](const Row& r) { return r.call == write; });
+      ASSERT_NE(row, table.end());
+      machine.host.resources = std::make_unique<AlteredPayload>(
+          std::move(machine.host.resources), tools::ResourceNameOf(line), alteration);
+      std::string escaped;
+      const auto status = InstallFromTheProfile(machine, profile, escaped);
+      EXPECT_EQ(escaped, "");
+      const auto hive = machine.machine.RegistryListing();
+      const Outcome predicted = Predict(table, static_cast<std::size_t>(row - table.begin()) + 1);
+      EXPECT_EQ(Describe(Observe(status, machine.host, profile, hive)), Describe(predicted));
+      EXPECT_FALSE(machine.host.files->FileExists(kTarget + "\\" + line));
+      ExpectLinesBeforeInstalled(machine.host, line);
+      std::vector<std::string> strayChanges = machine.machine.Changes();
+      std::erase_if(strayChanges,
+                    [&](const std::string& path) { return MayChange(path, predicted, profile); });
+      EXPECT_EQ(strayChanges, std::vector<std::string>{});
+    }
+  }
 }
 
 }  // namespace

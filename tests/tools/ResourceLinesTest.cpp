@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "platform/EmbeddedResources.h"
 #include "support/KnownDifferences.h"
 #include "support/TestSupport.h"
@@ -176,6 +177,30 @@ TEST_F(EmbeddedPayload, EveryListedFileIsPresentAtItsSize) {
     for (const auto& other : contents) EXPECT_NE(bytes, other) << "same bytes as another file";
     contents.push_back(bytes);
   }
+}
+
+// The build's digest table names the list and every listed file, each with
+// the digest of the bytes the program carries: the build's tool and the
+// program's own code agree on every payload file, so none fails a sound
+// copy. The list itself stays the file it is (the test above).
+TEST_F(EmbeddedPayload, DigestTableHoldsTheDigestOfEveryResourceButItself) {
+  const auto host = HostWith(platform::MakeEmbeddedResources());
+  const tools::DigestTable table = tools::LoadDigestTable(host);
+  StringList lines;
+  tools::LoadResourceLines(host, "FILE_LST", lines);
+  ASSERT_FALSE(lines.empty());
+  lines.pop_back();  // the version
+  std::vector<std::string> names;
+  for (const auto& line : lines) names.push_back(platform::UpperCase(tools::ResourceNameOf(line)));
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    const std::string bytes = Bytes(name);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_EQ(table.count(name), 1u);
+    EXPECT_EQ(table.at(name), tools::DigestHexOf(bytes.data(), bytes.size()));
+  }
+  EXPECT_EQ(table.size(), names.size()) << "no line for the table itself, nor for anything unlisted";
+  EXPECT_EQ(table.count(tools::kDigestTableName), 0u);
 }
 
 TEST_F(EmbeddedPayload, HelpContentsFileIsCrLfText) {

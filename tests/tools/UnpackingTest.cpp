@@ -78,6 +78,11 @@ enum class Fault {
   kFileInTheWay,                 // a file "blocker" stands where a subfolder must go
   kWriteCutShort,                // a size limit or full disk stops the write of big.bin
   kWriteCutShortOverLongerFile,  // the same, over an older big.bin twice the size
+  kDamaged,                      // b.txt's first byte flipped after its digest was taken
+  kDamagedOverOlderFile,         // the same, over an older b.txt
+  kDamagedInLastPiece,           // big.bin's last byte flipped, past the write's first pieces
+  kNoDigestTable,                // an edition built without the table
+  kNoDigestOfOne,                // the table lacks the digest of sub\deeper\x.txt
 };
 
 struct UnpackRow {
@@ -234,6 +239,62 @@ const UnpackRow kUnpackRows[] = {
      4,
      {"a.txt"},
      false},
+    // A file whose bytes are not those the build took its digest of fails
+    // as a failed write does, and is not left installed, also where an
+    // older file of its name stood.
+    {"DamagedResource",
+     [] {
+       return Lines({"a.txt", "file.lst", "b.txt", "sub\\deeper\\x.txt", "1.0"});
+     },
+     Fault::kDamaged,
+     false,
+     2,
+     4,
+     {"a.txt"},
+     false},
+    {"DamagedResourceOverAnOlderFile",
+     [] {
+       return Lines({"a.txt", "b.txt", "1.0"});
+     },
+     Fault::kDamagedOverOlderFile,
+     false,
+     1,
+     2,
+     {"a.txt"},
+     false},
+    {"DamagedInTheLastPiece",
+     [] {
+       return Lines({"file.lst", "a.txt", "big.bin", "b.txt", "1.0"});
+     },
+     Fault::kDamagedInLastPiece,
+     false,
+     2,
+     4,
+     {"a.txt"},
+     false},
+    // Without a digest nothing vouches for a file: the first line fails, and
+    // the stale list copy goes as after any failed line.
+    {"NoDigestTable",
+     [] {
+       return Lines({"a.txt", "file.lst", "b.txt", "1.0"});
+     },
+     Fault::kNoDigestTable,
+     false,
+     0,
+     3,
+     {},
+     false},
+    // It fails before its folders are made.
+    {"NoDigestOfOneFile",
+     [] {
+       return Lines({"a.txt", "sub\\deeper\\x.txt", "b.txt", "1.0"});
+     },
+     Fault::kNoDigestOfOne,
+     false,
+     1,
+     3,
+     {"a.txt"},
+     false},
     // 65,535 characters pass the length counter: the line fails as a file
     // (no such resource), so the delete runs.
     {"LineOf65535Characters",
@@ -274,6 +335,7 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
     auto& store = UseResources();
     for (const auto& [name, bytes] : Payload()) store.Add(tools::ResourceNameOf(name), bytes);
     if (row.fault != Fault::kNoFileList) store.Add("FILE_LST", listText_);
+    ArrangeDigests(store, row.fault);
     ArrangeFolder(row.fault);
     gauge_.SetMaxValue(50);  // a gauge mid-way, so that "untouched" shows
     gauge_.SetProgress(7);
@@ -296,6 +358,25 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
     return {};
   }
 
+  static void ArrangeDigests(MemoryResourceStore& store, Fault fault) {
+    switch (fault) {
+      case Fault::kDamaged:
+      case Fault::kDamagedOverOlderFile: store.Damage("B_TXT", 0); break;
+      case Fault::kDamagedInLastPiece: store.Damage("BIG_BIN", (1 << 20) - 1); break;
+      case Fault::kNoDigestTable: store.LeaveOutDigests(); break;
+      case Fault::kNoDigestOfOne: {
+        std::string table;
+        for (const char* name : {"A_TXT", "B_TXT", "FILE_LST"}) {
+          const auto view = store.Find(name);
+          table += std::string(name) + " " + tools::DigestHexOf(view->data, view->size) + "\r\n";
+        }
+        store.Add(tools::kDigestTableName, table);
+        break;
+      }
+      default: break;
+    }
+  }
+
   void ArrangeFolder(Fault fault) {
     folder_ = HostPath(kUnpackFolder);
     ASSERT_FALSE(folder_.empty());
@@ -310,6 +391,9 @@ class UnpackTable : public MachineTest, public ::testing::WithParamInterface<Unp
       testing_support::WriteBytes(folder_ / "blocker", "in the way");
     if (fault == Fault::kWriteCutShortOverLongerFile) {
       testing_support::WriteBytes(folder_ / "big.bin", std::string(2 << 20, 'o'));
+    }
+    if (fault == Fault::kDamagedOverOlderFile) {
+      testing_support::WriteBytes(folder_ / "b.txt", "an older b.txt");
     }
   }
 
@@ -523,7 +607,7 @@ TEST_F(UnpackingTest, WritesEachLineBelowThePrefixStraightFromTheResource) {
 TEST_F(UnpackingTest, MissingResourceTouchesNoFolderOrFile) {
   Payload({"1.0"});
   EXPECT_FALSE(tools::ExtractResourceToFile(host_, *host_.resources, kUnpackFolder + "\\", "NEWDIR_X_TXT",
-                                            "newdir\\x.txt"));
+                                            "newdir\\x.txt", tools::LoadDigestTable(host_)));
   EXPECT_TRUE(recorder_->calls.empty());
   EXPECT_FALSE(fs::exists(HostPath(kUnpackFolder + "\\newdir")));
 }
@@ -564,7 +648,7 @@ TEST_F(UnpackingTest, AllocationFailureIsAFailedResultNotAnError) {
   recorder_->beforeWrite = [](const std::string&) { throw std::bad_alloc(); };
   bool result = true;
   EXPECT_NO_THROW(result = tools::ExtractResourceToFile(host_, *host_.resources, kUnpackFolder + "\\",
-                                                        "A_TXT", "a.txt"));
+                                                        "A_TXT", "a.txt", tools::LoadDigestTable(host_)));
   EXPECT_FALSE(result);
 }
 

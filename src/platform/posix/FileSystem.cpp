@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/CaseFold.h"
 #include "platform/posix/PosixError.h"
@@ -49,29 +50,50 @@ WinError LockForChange(const std::string& host, UniqueFd& lock) {
   return kErrorSuccess;
 }
 
-// Copy errors that say these two files cannot be copied between in the
-// kernel (another file system, an old kernel), not that the write failed.
-bool CannotCopyBetween(int error) {
-  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+// The piece a write moves at a time: read into a buffer that stays in the
+// processor's cache, handed to the write's sink, and written out of it.
+constexpr std::size_t kCopyPiece = 256 * 1024;
+
+// Up to `size` bytes of `file` from `offset`: fewer only where the file ends.
+WinError ReadAt(int file, unsigned char* into, std::size_t size, off_t offset, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    const ssize_t read = ::pread(file, into + got, size - got, offset + static_cast<off_t>(got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) return WinErrorFromErrno(errno);
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  return kErrorSuccess;
 }
 
-// The bytes copied in the kernel from where they lie in another file, so
-// that they never pass through this process; `done` as for WriteAll. When
-// the first copy is refused as impossible, they are written from memory.
-WinError CopyAll(int fd, const WriteBytes& bytes, std::size_t& done) {
-  loff_t from = bytes.offset;
-  std::size_t size = bytes.size;
+// The bytes written piece by piece, each handed to the sink as it goes
+// out: read from where they lie in another file when they lie in one
+// (the program's pages are then never read in), else from memory. `done`
+// as for WriteAll. A file that ends before the bytes do leaves what it
+// held written, and fails.
+WinError WritePieces(int fd, const WriteBytes& bytes, std::size_t& done) {
   done = 0;
-  while (size > 0) {
-    ssize_t copied = ::copy_file_range(bytes.file, &from, fd, nullptr, size, 0);
-    if (copied < 0 && errno == EINTR) continue;
-    if (copied < 0 && done == 0 && CannotCopyBetween(errno)) {
-      return WriteAll(fd, bytes.data, bytes.size, done);
+  const auto* memory = static_cast<const unsigned char*>(bytes.data);
+  std::vector<unsigned char> buffer(bytes.file >= 0 ? std::min(bytes.size, kCopyPiece) : 0);
+  while (done < bytes.size) {
+    std::size_t piece = std::min(bytes.size - done, kCopyPiece);
+    const unsigned char* from = memory + done;
+    bool cut = false;
+    if (bytes.file >= 0) {
+      std::size_t got = 0;
+      const off_t at = bytes.offset + static_cast<off_t>(done);
+      if (WinError error = ReadAt(bytes.file, buffer.data(), piece, at, got)) return error;
+      cut = got < piece;
+      piece = got;
+      from = buffer.data();
     }
-    if (copied < 0) return WinErrorFromErrno(errno);
-    if (copied == 0) return kErrorWriteFault;  // the other file ends before the bytes do
-    size -= static_cast<std::size_t>(copied);
-    done += static_cast<std::size_t>(copied);
+    if (bytes.seen) bytes.seen->Add(from, piece);
+    std::size_t wrote = 0;
+    const WinError error = WriteAll(fd, from, piece, wrote);
+    done += wrote;
+    if (error) return error;
+    if (cut) return kErrorWriteFault;
   }
   return kErrorSuccess;
 }
@@ -107,8 +129,8 @@ WinError WriteThrough(UniqueFd& fd, bool created, const WriteBytes& bytes) {
   // at close (auto_da_alloc), milliseconds a file when a setup runs again.
   // Either way the file ends holding exactly the bytes written.
   std::size_t written = 0;
-  WinError error = bytes.file >= 0 ? CopyAll(fd.Get(), bytes, written)
-                                   : WriteAll(fd.Get(), bytes.data, bytes.size, written);
+  WinError error = bytes.file >= 0 || bytes.seen ? WritePieces(fd.Get(), bytes, written)
+                                                : WriteAll(fd.Get(), bytes.data, bytes.size, written);
   const auto end = static_cast<off_t>(written);
   if (!created && info.st_size > end && ::ftruncate(fd.Get(), end) != 0 && !error) {
     error = WinErrorFromErrno(errno);
@@ -293,10 +315,12 @@ WinError PosixFileSystem::WriteNewFile(const std::string& path, const void* data
   return Write(path, WriteBytes{data, size});
 }
 
-// A resource that lies in the program's file is copied from there: in the
-// kernel, without reading the program's pages into memory first.
-WinError PosixFileSystem::WriteNewFileFrom(const std::string& path, const ResourceView& resource) {
+// A resource that lies in the program's file is copied from there, without
+// reading the program's pages into memory first.
+WinError PosixFileSystem::WriteNewFileFrom(const std::string& path, const ResourceView& resource,
+                                           ByteSink& written) {
   WriteBytes bytes{resource.data, resource.size};
+  bytes.seen = &written;
   if (resource.fileOffset >= 0 && resource.size > 0) {
     bytes.file = ProgramFile();
     bytes.offset = static_cast<off_t>(resource.fileOffset);

@@ -19,12 +19,14 @@
 namespace platform::posix {
 
 // What a write puts into a file: bytes in memory, and where the same bytes
-// lie in another file (`file` -1 when nowhere), to be copied from there.
+// lie in another file (`file` -1 when nowhere), to be copied from there;
+// `seen`, when set, receives every piece as it is written.
 struct WriteBytes {
   const void* data = nullptr;
   std::size_t size = 0;
   int file = -1;
   off_t offset = 0;
+  ByteSink* seen = nullptr;
 };
 
 class PosixFileSystem : public FileSystem {
@@ -38,7 +40,8 @@ class PosixFileSystem : public FileSystem {
   bool FileExists(const std::string& path) const override;
   WinError CreateFolder(const std::string& path) override;
   WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) override;
-  WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource) override;
+  WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource,
+                            ByteSink& written) override;
   WinError RemoveFile(const std::string& path) override;
   WinError RenameFile(const std::string& from, const std::string& to) override;
   BusyFiles FindBusy(const std::vector<std::string>& paths) const override;

@@ -1,5 +1,6 @@
 // Where the resources linked into this program lie in the program's own
-// file, so that the file system can copy them from there in the kernel.
+// file, so that the file system can copy them from there without reading the
+// program's mapped pages in.
 #pragma once
 #include <memory>
 

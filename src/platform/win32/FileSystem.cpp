@@ -79,7 +79,7 @@ bool ReadExactly(HANDLE file, void* into, DWORD size) {
 }
 
 // A resource's bytes copied out of the program's file through a buffer of
-// a MiB, which stays in the processor's cache, read from where the file's
+// 256 KiB, which stays in the processor's cache, read from where the file's
 // pointer stands (a read at an offset of its own costs Wine a call to its
 // server and a seek each). Writing them from the image's mapped pages
 // instead makes the system fault every page of the payload in and copy
@@ -87,10 +87,27 @@ bool ReadExactly(HANDLE file, void* into, DWORD size) {
 // this, and left the whole payload resident. The first piece is compared
 // with the bytes in memory: a file that does not hold them (another put in
 // the program's place before it was opened) gives way to the memory from
-// there on.
-constexpr DWORD kCopyPiece = 1024 * 1024;
+// there on. Every piece goes to the sink as it is written.
+// The piece size is measured (bench/wine_copy_pieces.py): each write makes
+// the kernel zero page-cache blocks as large as it, and 1 and 4 MiB pieces
+// copied slower than 256 KiB ones, 64 KiB ones slower again, under Wine x64
+// and x86 alike.
+constexpr DWORD kCopyPiece = 256 * 1024;
 
-WinError CopyOut(HANDLE program, HANDLE file, const ResourceView& resource) {
+// The memory's bytes from `done` on, in pieces as large as the copy's, so
+// that each piece the sink reads is still in the cache when it is written.
+WinError WriteSeen(HANDLE file, const unsigned char* data, std::size_t size, ByteSink& seen) {
+  while (size > 0) {
+    const std::size_t piece = std::min<std::size_t>(size, kCopyPiece);
+    seen.Add(data, piece);
+    if (WinError error = WriteAll(file, data, piece)) return error;
+    data += piece;
+    size -= piece;
+  }
+  return kErrorSuccess;
+}
+
+WinError CopyOut(HANDLE program, HANDLE file, const ResourceView& resource, ByteSink& seen) {
   std::vector<unsigned char> buffer(std::min<std::size_t>(resource.size, kCopyPiece));
   LARGE_INTEGER offset;
   offset.QuadPart = resource.fileOffset;
@@ -101,11 +118,11 @@ WinError CopyOut(HANDLE program, HANDLE file, const ResourceView& resource) {
     fromFile = ReadExactly(program, buffer.data(), piece) &&
                (done > 0 || std::memcmp(buffer.data(), resource.data, piece) == 0);
     if (!fromFile) break;
+    seen.Add(buffer.data(), piece);
     if (WinError error = WriteAll(file, buffer.data(), piece)) return error;
     done += piece;
   }
-  return done < resource.size ? WriteAll(file, resource.data + done, resource.size - done)
-                              : kErrorSuccess;
+  return WriteSeen(file, resource.data + done, resource.size - done, seen);
 }
 
 // The running program's path, in UTF-16: its ANSI form may not spell a
@@ -184,14 +201,15 @@ WinError Win32FileSystem::WriteNewFile(const std::string& path, const void* data
   return file.Close();
 }
 
-WinError Win32FileSystem::WriteNewFileFrom(const std::string& path, const ResourceView& resource) {
+WinError Win32FileSystem::WriteNewFileFrom(const std::string& path, const ResourceView& resource,
+                                           ByteSink& written) {
   HANDLE program = resource.fileOffset >= 0 && resource.size > 0 ? program_.Get() : nullptr;
-  if (program == nullptr || program == INVALID_HANDLE_VALUE) {
-    return WriteNewFile(path, resource.data, resource.size);
-  }
   UniqueFile file = CreateForWriting(path);
   if (!file.Valid()) return GetLastError();
-  if (WinError error = CopyOut(program, file.Get(), resource)) return error;
+  const WinError error = program == nullptr || program == INVALID_HANDLE_VALUE
+                             ? WriteSeen(file.Get(), resource.data, resource.size, written)
+                             : CopyOut(program, file.Get(), resource, written);
+  if (error) return error;
   return file.Close();
 }
 

@@ -15,7 +15,8 @@ class Win32FileSystem : public FileSystem {
   WinError CreateFolder(const std::string& path) override;
   WinError CreateFolderWide(const std::u16string& path) override;
   WinError WriteNewFile(const std::string& path, const void* data, std::size_t size) override;
-  WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource) override;
+  WinError WriteNewFileFrom(const std::string& path, const ResourceView& resource,
+                            ByteSink& written) override;
   WinError RemoveFile(const std::string& path) override;
   WinError RenameFile(const std::string& from, const std::string& to) override;
   BusyFiles FindBusy(const std::vector<std::string>& paths) const override;

@@ -295,17 +295,21 @@ class CopyFromProgramFileTest : public FileSystemTest {
   ResourceView View(std::size_t size, std::int64_t offset = kOffset) const {
     return ResourceView{reinterpret_cast<const unsigned char*>(inMemory_.data()), size, offset};
   }
-  WinError Copy(FileSystem& from, const std::string& path, std::size_t size) const {
-    return from.WriteNewFileFrom(path, View(size));
+  // What the sink saw must be what was written, piece for piece.
+  WinError Copy(FileSystem& from, const std::string& path, std::size_t size) {
+    seen_ = testing_support::RecordingSink{};
+    return from.WriteNewFileFrom(path, View(size), seen_);
   }
 
   fs::path program_;
+  testing_support::RecordingSink seen_;
 };
 
 TEST_F(CopyFromProgramFileTest, BytesComeFromTheProgramFileWhereTheyLie) {
   posix::PosixFileSystem copier(Root(), program_);
   ASSERT_EQ(Copy(copier, "c:\\w\\new.bin", inFile_.size()), kErrorSuccess);
   EXPECT_EQ(HostRead(W() / "new.bin"), inFile_);
+  EXPECT_EQ(seen_.bytes, inFile_);
 
   WriteBytes(W() / "Longer.Bin", std::string(9000, 'z'));  // the tail is cut
   ASSERT_EQ(Copy(copier, "c:\\w\\LONGER.BIN", inFile_.size()), kErrorSuccess);
@@ -320,9 +324,13 @@ TEST_F(CopyFromProgramFileTest, WithoutAProgramFileTheBytesComeFromMemory) {
   posix::PosixFileSystem noProgram(Root(), Root() / "missing.bin");
   ASSERT_EQ(Copy(noProgram, "c:\\w\\a.bin", inMemory_.size()), kErrorSuccess);
   EXPECT_EQ(HostRead(W() / "a.bin"), inMemory_);
+  EXPECT_EQ(seen_.bytes, inMemory_);
   posix::PosixFileSystem copier(Root(), program_);
-  ASSERT_EQ(copier.WriteNewFileFrom("c:\\w\\b.bin", View(inMemory_.size(), -1)), kErrorSuccess);
+  testing_support::RecordingSink seen;
+  ASSERT_EQ(copier.WriteNewFileFrom("c:\\w\\b.bin", View(inMemory_.size(), -1), seen),
+            kErrorSuccess);
   EXPECT_EQ(HostRead(W() / "b.bin"), inMemory_);
+  EXPECT_EQ(seen.bytes, inMemory_);
 }
 
 // A program file on another file system (tmpfs): the kernel copies across
@@ -359,6 +367,7 @@ TEST_F(CopyFromProgramFileTest, CopyFailures) {
   // The program file ends before the resource does: what there was stays.
   EXPECT_EQ(Copy(copier, "c:\\w\\short.bin", inFile_.size() + 10), kErrorWriteFault);
   EXPECT_EQ(HostRead(W() / "short.bin"), inFile_);
+  EXPECT_EQ(seen_.bytes, inFile_);
 
   // The file-size limit cuts the copy short, inside it and before its first byte.
   for (rlim_t limit : {rlim_t{4096}, rlim_t{0}}) {

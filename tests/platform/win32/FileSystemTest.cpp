@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ResourceView;
 
-// RUVODO_HU is 1,163,776 bytes: one whole piece of the copy (a MiB) and a
-// short one.
+// RUVODO_HU is 1,163,776 bytes: four whole pieces of the copy (256 KiB)
+// and a short one.
 // (The store's view points into the image, whose bytes are the file's.)
 ResourceView Payload() {
   const auto view = platform::MakeEmbeddedResources()->Find("RUVODO_HU");
@@ -86,12 +86,14 @@ TEST_P(Win32ProgramFileCopyCases, WrittenFromTheFileOnlyWhereItHoldsTheResource)
 
   const fs::path target = fs::temp_directory_path() / "tovra-copy-out.bin";
   platform::win32::Win32FileSystem files;
-  ASSERT_EQ(files.WriteNewFileFrom(target.string(), view), platform::kErrorSuccess);
+  testing_support::RecordingSink seen;
+  ASSERT_EQ(files.WriteNewFileFrom(target.string(), view, seen), platform::kErrorSuccess);
   const std::string written = testing_support::ReadBytes(target);
   fs::remove(target);
   const std::string& expected = GetParam().fromMemory ? memory : file;
   EXPECT_EQ(written.size(), expected.size());
   EXPECT_TRUE(written == expected);
+  EXPECT_TRUE(seen.bytes == written) << "the sink saw other bytes than those written";
 }
 
 INSTANTIATE_TEST_SUITE_P(
