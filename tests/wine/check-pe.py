@@ -14,8 +14,10 @@
   MAINICON (32 x 32, 16 colours) and the version record with its values;
 - the application manifest (RT_MANIFEST, id 1, the only one) asks to run
   as the user who started it (highestAvailable, no uiAccess), names
-  Vista, 7, 8, 8.1 and 10/11 as supported, says the program is not DPI
-  aware and depends on no Common Controls 6;
+  Vista, 7, 8, 8.1 and 10/11 as supported, says the program lays itself
+  out at each monitor's DPI (dpiAwareness PerMonitorV2 with PerMonitor after
+  it, dpiAware true/pm for the systems before) and depends on no Common
+  Controls 6;
 - with --loaded-on-demand DLL (once per DLL), the import table does not
   name that DLL: the program loads it when it first needs it, and an
   import would load it, with what it needs, before the first window;
@@ -235,14 +237,30 @@ def supported_os_problems(entries):
     return problems
 
 
+SMI_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+SMI_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+
+
 def dpi_problems(aware, awareness):
+    """Windows 10 from 1607 reads dpiAwareness, its first form it knows, and
+    then ignores dpiAware; the systems before read dpiAware only ("true/pm":
+    per-monitor on 8.1, system-aware before). Either in another namespace is
+    ignored without a word, so the program would be scaled as a bitmap."""
     problems = []
-    if len(aware) != 1 or (aware[0].text or "").strip().lower() != "false":
-        problems.append("manifest does not say dpiAware false: "
-                        + repr([(e.text or "").strip() for e in aware]))
-    for element in awareness:
-        if (element.text or "").strip().lower() != "unaware":
-            problems.append(f"dpiAwareness {(element.text or '').strip()!r}, want 'unaware' or none")
+    texts = [(e.text or "").strip() for e in aware]
+    if len(aware) != 1 or texts[0].lower() != "true/pm":
+        problems.append(f"manifest does not say dpiAware true/pm: {texts!r}")
+    elif aware[0].tag != SMI_2005 + "dpiAware":
+        problems.append(f"dpiAware in namespace {aware[0].tag}")
+    if len(awareness) != 1:
+        problems.append(f"{len(awareness)} dpiAwareness elements in the manifest, want 1")
+        return problems
+    forms = [part.strip().lower() for part in (awareness[0].text or "").split(",")]
+    if forms != ["permonitorv2", "permonitor"]:
+        problems.append(f"dpiAwareness {(awareness[0].text or '').strip()!r}, "
+                        "want 'PerMonitorV2, PerMonitor'")
+    if awareness[0].tag != SMI_2016 + "dpiAwareness":
+        problems.append(f"dpiAwareness in namespace {awareness[0].tag}")
     return problems
 
 
