@@ -10,6 +10,7 @@
 #include "gui/Gauges.h"
 #include "gui/StdCtrls.h"
 #include "gui/win32/Win32Accessible.h"
+#include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
 
@@ -97,6 +98,9 @@ class DrawnPeer : public Win32Peer {
 };
 
 class GroupBoxPeer : public DrawnPeer {
+  // Where the caption starts in the frame's top line, in design pixels.
+  static constexpr int kCaptionLeft = 8;
+
  public:
   explicit GroupBoxPeer(TGroupBox& box) : DrawnPeer(box, true) {}
 
@@ -111,10 +115,15 @@ class GroupBoxPeer : public DrawnPeer {
     InvalidateRect(Handle(), nullptr, FALSE);
   }
 
+  SIZE CaptionRoom() const override {
+    const SIZE client = Win32Peer::CaptionRoom();
+    return {client.cx - Scaled(kCaptionLeft), client.cy};
+  }
+
  protected:
   void Paint(HDC dc, RECT client) override {
     FillRect(dc, &client, BrushOf(Control().Color()));
-    HGDIOBJ oldFont = SelectObject(dc, FontOf(Control().Font()));
+    HGDIOBJ oldFont = SelectObject(dc, Font());
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
     const int h = tm.tmHeight;
@@ -126,7 +135,7 @@ class GroupBoxPeer : public DrawnPeer {
     FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
     const std::string& text = Control().Caption();
     if (!text.empty()) {
-      RECT t{8, 0, 0, h};
+      RECT t{Scaled(kCaptionLeft), 0, 0, h};
       DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE | DT_CALCRECT);
       SetBkMode(dc, OPAQUE);
       SetBkColor(dc, ColorRefOf(Control().Color()));
@@ -141,6 +150,14 @@ class PanelPeer : public DrawnPeer {
  public:
   explicit PanelPeer(TPanel& panel) : DrawnPeer(panel, true) {}
   const TPanel& Panel() const { return static_cast<const TPanel&>(Control()); }
+
+  SIZE CaptionRoom() const override {
+    const SIZE client = Win32Peer::CaptionRoom();
+    const TPanel& panel = Panel();
+    const int bevels = (panel.BevelOuter() != bvNone ? 2 * panel.BevelWidth() : 0) +
+                       (panel.BevelInner() != bvNone ? 2 * panel.BevelWidth() : 0);
+    return {client.cx - bevels, client.cy - bevels};
+  }
 
  protected:
   static TColor TopOf(TPanelBevel bevel) {
@@ -163,7 +180,7 @@ class PanelPeer : public DrawnPeer {
     if (r.right > r.left && r.bottom > r.top) FillRect(dc, &r, BrushOf(Control().Color()));
     const std::string& text = Control().Caption();
     if (text.empty()) return;
-    HGDIOBJ oldFont = SelectObject(dc, FontOf(Control().Font()));
+    HGDIOBJ oldFont = SelectObject(dc, Font());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColorRefOf(Control().Font().Color));
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,
@@ -184,10 +201,10 @@ class ImagePeer : public DrawnPeer {
     if (picture.Empty()) return;
     int x = 0, y = 0;
     if (image.Center()) {
-      x = (r.right - picture.Width()) / 2;
-      y = (r.bottom - picture.Height()) / 2;
+      x = (r.right - Scaled(picture.Width())) / 2;
+      y = (r.bottom - Scaled(picture.Height())) / 2;
     }
-    DrawPicture(dc, x, y, picture);
+    DrawPicture(dc, x, y, picture, Dpi());
   }
 };
 
@@ -196,6 +213,20 @@ class ImagePeer : public DrawnPeer {
 class GaugePeer : public DrawnPeer {
  public:
   explicit GaugePeer(TGauge& gauge) : DrawnPeer(gauge, false) {}
+
+  SIZE CaptionExtent() const override {
+    const auto& gauge = static_cast<const TGauge&>(Control());
+    if (!gauge.ShowText()) return {0, 0};
+    HDC dc = GetDC(Handle());
+    const SIZE size = TextExtent(dc, Font(), gauge.PercentText());
+    ReleaseDC(Handle(), dc);
+    return size;
+  }
+  SIZE CaptionRoom() const override {
+    const SIZE client = Win32Peer::CaptionRoom();
+    const int frame = static_cast<const TGauge&>(Control()).BorderStyle() == gbsSingle ? 2 : 0;
+    return {client.cx - frame, client.cy - frame};
+  }
 
   // A window not yet made has no listener to tell.
   void ValueChanged() override {
@@ -220,7 +251,7 @@ class GaugePeer : public DrawnPeer {
     FillRect(dc, &back, BrushOf(gauge.BackColor()));
     if (gauge.ShowText()) {
       const std::string text = gauge.PercentText();
-      HGDIOBJ oldFont = SelectObject(dc, FontOf(Control().Font()));
+      HGDIOBJ oldFont = SelectObject(dc, Font());
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, ColorRefOf(Control().Font().Color));
       DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inner,

@@ -1,5 +1,6 @@
-// Forms as top-level windows of the class TForm: client sizes at 96 dpi,
-// the border styles of the VCL, the close box handed to the layer, the
+// Forms as top-level windows of the class TForm: client sizes given at 96
+// dpi and made at the window's DPI (again when WM_DPICHANGED says the
+// window went to a monitor of another scale), the border styles of the VCL, the close box handed to the layer, the
 // dialog manager's questions (DM_GETDEFID, WM_NEXTDLGCTL, IDCANCEL)
 // answered from the layer's buttons, and modal showings that disable the
 // program's other windows, as the VCL's ShowModal does.
@@ -9,6 +10,7 @@
 #include "gui/Buttons.h"
 #include "gui/Forms.h"
 #include "gui/Keyboard.h"
+#include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
 
@@ -49,10 +51,13 @@ FrameStyle FrameOf(const TForm& form) {
   return {style, ex};
 }
 
-// The window's rectangle around a client area of the form's bounds.
-RECT OuterRect(const TRect& client, DWORD style, DWORD exStyle) {
-  RECT outer{client.Left, client.Top, client.Right, client.Bottom};
-  AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+// The window's rectangle around a client area of the form's bounds, the
+// client's size scaled to `dpi` (its place is the screen's, not scaled),
+// the frame as thick as the system draws it at that DPI.
+RECT OuterRect(const TRect& client, DWORD style, DWORD exStyle, int dpi) {
+  RECT outer{client.Left, client.Top, client.Left + Scale(client.Width(), dpi),
+             client.Top + Scale(client.Height(), dpi)};
+  AdjustRectForDpi(outer, style, exStyle, dpi);
   return outer;
 }
 
@@ -84,7 +89,8 @@ class FormPeer : public Win32Peer {
     RegisterWindowClasses();
     const FrameStyle frame = FrameOf(Form());
     const TRect r = Control().BoundsRect();
-    RECT outer = OuterRect(r, frame.style, frame.exStyle);
+    const int dpi = SystemDpi();
+    RECT outer = OuterRect(r, frame.style, frame.exStyle, dpi);
     if (centre_) outer = CentredOnWorkArea(outer);
     const DWORD style = frame.style | (Control().Enabled() ? 0 : WS_DISABLED);
     HWND hwnd =
@@ -94,7 +100,13 @@ class FormPeer : public Win32Peer {
     applied_ = r;
     centre_ = false;
     Adopt(hwnd, false);
+    // Made on a monitor of another scale than the system's: laid out for
+    // that one before its controls are made.
+    dpi_ = WindowDpi(hwnd);
+    if (dpi_ != dpi) SyncBounds();
   }
+
+  int FormDpi() const override { return HandleAllocated() ? dpi_ : SystemDpi(); }
 
   TForm& Form() const { return static_cast<TForm&>(Control()); }
 
@@ -125,6 +137,9 @@ class FormPeer : public Win32Peer {
         if (LOWORD(wp) != WA_INACTIVE && RestoreFocus()) return 0;
         break;
       case WM_SETFOCUS: RestoreFocus(); return 0;
+      case WM_DPICHANGED:
+        DpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
+        return 0;
       case WM_PAINT: PostFirstPainted(); break;
       case kFirstPainted: FirstPainted(); return 0;
       default: break;
@@ -134,7 +149,7 @@ class FormPeer : public Win32Peer {
 
   void SyncBounds() override {
     const TRect r = Control().BoundsRect();
-    const RECT outer = OuterRect(r, Style(), ExStyle());
+    const RECT outer = OuterRect(r, Style(), ExStyle(), dpi_);
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     // A form the user or the centring moved stays where it is until the
     // layer itself names another place.
@@ -150,7 +165,7 @@ class FormPeer : public Win32Peer {
     SetWindowLongPtrA(Handle(), GWL_STYLE,
                       static_cast<LONG_PTR>(frame.style | (visible ? WS_VISIBLE : 0)));
     SetWindowLongPtrA(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(frame.exStyle));
-    const RECT outer = OuterRect(Control().BoundsRect(), frame.style, frame.exStyle);
+    const RECT outer = OuterRect(Control().BoundsRect(), frame.style, frame.exStyle, dpi_);
     SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
@@ -272,6 +287,7 @@ class FormPeer : public Win32Peer {
 
   void NextControl(WPARAM wp, LPARAM lp);
   TWinControl* AccessKeyTarget(Win32Peer* peer);
+  void DpiChanged(int dpi, const RECT& suggested);
 
   HWND owner_ = nullptr;
   bool painted_ = false;  // the first paint has posted kFirstPainted
@@ -281,6 +297,7 @@ class FormPeer : public Win32Peer {
   TRect applied_;        // the bounds the window was last made or placed with
   bool centre_ = false;  // to be made in the middle of the work area
   HICON icon_ = nullptr;
+  int dpi_ = kDesignDpi;  // the DPI the window and its controls are laid out at
 };
 
 }  // namespace
@@ -387,6 +404,23 @@ TWinControl* FormPeer::AccessKeyTarget(Win32Peer* peer) {
     if (c == &box) return next;
   }
   return nullptr;
+}
+
+// The window takes the rectangle the system suggests (it keeps the window
+// where the user dragged it, at the new size), and every control its design
+// at the new DPI: the fonts first, since a combo box sizes itself to its
+// font. The windows stay the same, so the focus and the texts stay too.
+void FormPeer::DpiChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (TControl* control : AllControls(Form())) {
+    Win32Peer* peer = AllocatedPeer(control);
+    if (!peer || peer == this) continue;
+    peer->Sync(Aspect::Font);
+    peer->Sync(Aspect::Bounds);
+  }
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void FormPeer::SetIcon(const TBitmap& icon) {

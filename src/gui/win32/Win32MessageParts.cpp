@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/Dialogs.h"
+#include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
 
@@ -25,16 +26,20 @@ LPCSTR IconNameOf(MessageIcon icon) {
 
 }  // namespace
 
+// Measured at the DPI a new form is made at, and handed back in design
+// pixels rounded up: the dialog's units then come from the font as it is
+// drawn there, and the text fits once the layer's sizes are scaled again.
 TPoint MessageTextExtent(const TFont& font, const std::string& text, int wrapWidth) {
-  RECT r{0, 0, wrapWidth, 0};
+  const int dpi = SystemDpi();
+  RECT r{0, 0, Scale(wrapWidth, dpi), 0};
   const UINT flags =
       DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, FontOf(font));
+  HGDIOBJ old = SelectObject(dc, FontOf(font, dpi));
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  return {r.right - r.left, r.bottom - r.top};
+  return {Unscale(r.right - r.left, dpi), Unscale(r.bottom - r.top, dpi)};
 }
 
 TBitmap StockMessageIcon(MessageIcon icon, TColor background) {
@@ -56,6 +61,7 @@ TBitmap StockMessageIcon(MessageIcon icon, TColor background) {
   return TBitmap(kSize, kSize, std::move(pixels));
 }
 
-int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+// In design pixels, as the layer lays the dialog out.
+int ScreenWidth() { return Unscale(GetSystemMetrics(SM_CXSCREEN), SystemDpi()); }
 
 }  // namespace gui::win32

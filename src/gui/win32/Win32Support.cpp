@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "gui/win32/Win32Dpi.h"
+
 namespace gui::win32 {
 
 COLORREF ColorRefOf(TColor color) {
@@ -21,10 +23,38 @@ HBRUSH BrushOf(TColor color) {
   return it->second;
 }
 
-HFONT FontOf(const TFont& font) {
+namespace {
+
+// "MS Sans Serif" is a bitmap font: its 96-dpi file holds 8, 10, 12, 14, 18
+// and 24 points only, character heights 11, 13, 16, 19, 24 and 32 pixels
+// (cells 13, 16, 20, 24, 29 and 37). Asked for any other height the font
+// mapper stretches the nearest bitmap, blocky and of the wrong width; its
+// outline sibling "Microsoft Sans Serif" is the same design, drawn at any
+// height, and every Windows since 2000 has it. So a height the scaling
+// gives that the bitmap lacks asks for the outline face; the heights the
+// design gives at 96 dpi are all the bitmap's own, and stay with it.
+bool IsSansSerifBitmapHeight(int height) {
+  constexpr int kCharacter[] = {11, 13, 16, 19, 24, 32};
+  constexpr int kCell[] = {13, 16, 20, 24, 29, 37};
+  for (int i = 0; i < 6; ++i) {
+    if (height == -kCharacter[i] || height == kCell[i]) return true;
+  }
+  return false;
+}
+
+std::string FaceAt(const std::string& name, int height) {
+  if (name == "MS Sans Serif" && !IsSansSerifBitmapHeight(height)) return "Microsoft Sans Serif";
+  return name;
+}
+
+}  // namespace
+
+HFONT FontOf(const TFont& font, int dpi) {
   using Key = std::tuple<std::string, int, TFontStyles, int>;
   static std::map<Key, HFONT> fonts;
-  const Key key{font.Name, font.Height, font.Style, font.Charset};
+  const int height = Scale(font.Height, dpi);
+  const std::string face = FaceAt(font.Name, height);
+  const Key key{face, height, font.Style, font.Charset};
   auto [it, made] = fonts.try_emplace(key, nullptr);
   if (!made) return it->second;
   // A negative height asks for the character height, as the VCL's Height
@@ -32,11 +62,11 @@ HFONT FontOf(const TFont& font) {
   // Courier New itself is missing (Wine's own fonts have none).
   const bool fixed = font.Name == "Courier New" || font.Name == "Courier";
   it->second =
-      CreateFontA(font.Height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL,
+      CreateFontA(height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL,
                   (font.Style & fsItalic) != 0, (font.Style & fsUnderline) != 0,
                   (font.Style & fsStrikeOut) != 0, static_cast<BYTE>(font.Charset),
                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                  fixed ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS, font.Name.c_str());
+                  fixed ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS, face.c_str());
   return it->second;
 }
 
@@ -55,10 +85,22 @@ BITMAPINFO TopDownInfo(int width, int height) {
   return info;
 }
 
-void Blit(HDC dc, int x, int y, int width, int height, const std::uint32_t* pixels) {
+// At 96 dpi the pixels as they are; at another DPI scaled with the
+// system's smoothing filter (HALFTONE), not repeated pixel by pixel.
+void Blit(HDC dc, int x, int y, int width, int height, const std::uint32_t* pixels, int dpi) {
   const BITMAPINFO info = TopDownInfo(width, height);
-  SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
-                    static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS);
+  if (dpi == kDesignDpi) {
+    SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                      static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS);
+    return;
+  }
+  const int oldMode = SetStretchBltMode(dc, HALFTONE);
+  POINT oldOrigin;
+  SetBrushOrgEx(dc, 0, 0, &oldOrigin);
+  StretchDIBits(dc, x, y, Scale(width, dpi), Scale(height, dpi), 0, 0, width, height, pixels,
+                &info, DIB_RGB_COLORS, SRCCOPY);
+  SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+  SetStretchBltMode(dc, oldMode);
 }
 
 std::uint32_t Pixel32(COLORREF c) {
@@ -68,7 +110,7 @@ std::uint32_t Pixel32(COLORREF c) {
 
 }  // namespace
 
-void DrawPicture(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count) {
+void DrawPicture(HDC dc, int x, int y, const TBitmap& bitmap, int dpi, int index, int count) {
   if (bitmap.Empty() || count < 1) return;
   const int width = bitmap.Width() / count;
   std::vector<std::uint32_t> part(static_cast<std::size_t>(width) * bitmap.Height());
@@ -77,7 +119,7 @@ void DrawPicture(HDC dc, int x, int y, const TBitmap& bitmap, int index, int cou
       part[static_cast<std::size_t>(row * width + col)] = bitmap.Pixel(index * width + col, row);
     }
   }
-  Blit(dc, x, y, width, bitmap.Height(), part.data());
+  Blit(dc, x, y, width, bitmap.Height(), part.data(), dpi);
 }
 
 std::vector<std::uint32_t> DrawnPixels(HDC reference, int width, int height,
@@ -104,7 +146,7 @@ std::vector<std::uint32_t> DrawnPixels(HDC reference, int width, int height,
 // The VCL draws a glyph with the colour of its bottom-left pixel left out,
 // and a disabled one without a picture of its own as a grey outline.
 void DrawGlyph(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count,
-               COLORREF background, bool disabled) {
+               COLORREF background, bool disabled, int dpi) {
   if (bitmap.Empty() || count < 1) return;
   const int width = bitmap.Width() / count;
   const std::uint32_t transparent = bitmap.Pixel(0, bitmap.Height() - 1) | 0xFF000000u;
@@ -119,7 +161,7 @@ void DrawGlyph(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count
       part[static_cast<std::size_t>(row * width + col)] = out;
     }
   }
-  Blit(dc, x, y, width, bitmap.Height(), part.data());
+  Blit(dc, x, y, width, bitmap.Height(), part.data(), dpi);
 }
 
 SIZE TextExtent(HDC dc, HFONT font, const std::string& text) {

@@ -279,4 +279,17 @@ bool WindowMade(const TControl& control) {
 
 void* ApplicationWindowHandle() { return ApplicationWindow(); }
 
+int DpiOf(const TControl& control) {
+  return static_cast<const Win32Peer*>(control.Peer())->Dpi();
+}
+
+CaptionFit MeasureCaption(const TControl& control) {
+  const auto* peer = static_cast<const Win32Peer*>(control.Peer());
+  peer->Handle();
+  const SIZE text = peer->CaptionExtent();
+  const SIZE room = peer->CaptionRoom();
+  return {static_cast<int>(text.cx), static_cast<int>(text.cy), static_cast<int>(room.cx),
+          static_cast<int>(room.cy)};
+}
+
 }  // namespace gui::win32::testing

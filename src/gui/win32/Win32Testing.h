@@ -12,4 +12,14 @@ bool WindowMade(const TControl& control);
 // The application window (an HWND), which carries the task-bar entry.
 void* ApplicationWindowHandle();
 
+// The DPI the control is laid out at (its form's).
+int DpiOf(const TControl& control);
+// The control's text as its window draws it at that DPI, and the room the
+// window gives it, in pixels.
+struct CaptionFit {
+  int textWidth, textHeight;
+  int roomWidth, roomHeight;
+};
+CaptionFit MeasureCaption(const TControl& control);
+
 }  // namespace gui::win32::testing
