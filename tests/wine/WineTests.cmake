@@ -126,6 +126,34 @@ function(tovra_wine_display_test name program)
   endforeach()
 endfunction()
 
+# tovra_wine_dpi_test(NAME program DPI): a display test at another DPI than
+# 96, in the C locale only (what a DPI changes is the layout, not the
+# texts). The prefix's LogPixels is set before the wineserver starts again,
+# which is when Wine reads it, and the desktop window is the 1024 x 768 of
+# the other display tests at that scale, as a scaled screen is: Wine keeps
+# windows inside the desktop. TOVRA_EXPECTED_DPI tells the program which
+# DPI it must find, so a prefix that kept 96 fails rather than passes.
+function(tovra_wine_dpi_test name program dpi)
+  set(reg ${TOVRA_WINE_PREFIXES}/logpixels-${dpi}.reg)
+  math(EXPR hex "${dpi}" OUTPUT_FORMAT HEXADECIMAL)
+  string(REPLACE "0x" "" hex ${hex})
+  string(LENGTH ${hex} digits)
+  math(EXPR pad "8 - ${digits}")
+  string(REPEAT "0" ${pad} zeros)
+  math(EXPR width "1024 * ${dpi} / 96")
+  math(EXPR height "768 * ${dpi} / 96")
+  file(WRITE ${reg} "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"
+    "\"LogPixels\"=dword:${zeros}${hex}\n\n"
+    "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n\"Default\"=\"${width}x${height}\"\n")
+  set(prepare "\"$WINE\" regedit /S Z:${TOVRA_WINE_CLASSIC_COLOURS}")
+  string(APPEND prepare " && \"$WINE\" regedit /S Z:${TOVRA_WINE_DESKTOP_WINDOW}")
+  string(APPEND prepare " && \"$WINE\" regedit /S Z:${reg}")
+  set(environment "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
+  list(APPEND environment "TOVRA_EXPECTED_DPI=${dpi}")
+  tovra_wine_add(${name} C.UTF-8 "${environment}"
+    ${TOVRA_WINE_DISPLAY} ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} @TEMPLATE@ @PREFIX@ ${program})
+endfunction()
+
 # The manifest check itself: it must fail on each way a manifest can say
 # otherwise (run as invoker, DPI aware, Common Controls 6, missing, ...).
 add_test(NAME pe.manifest_check

@@ -64,12 +64,12 @@ class ButtonPeer : public Win32Peer {
   }
   SIZE CaptionRoom() const override {
     const SIZE client = Win32Peer::CaptionRoom();
-    const int frame = Scaled(kFrame);
-    return {client.cx - 2 * frame, client.cy - 2 * frame};
+    return {client.cx - 2 * kFrame, client.cy - 2 * kFrame};
   }
 
  private:
-  // The frame's width, the default frame and the 3-D edge together.
+  // The frame's width, the default frame and the 3-D edge together: GDI
+  // draws them one pixel a line at every DPI.
   static constexpr int kFrame = 3;
 
   struct Layout {

@@ -129,6 +129,7 @@ int Win32Peer::Scaled(int value) const { return Scale(value, Dpi()); }
 HFONT Win32Peer::Font() const { return FontOf(Control().Font(), Dpi()); }
 
 SIZE Win32Peer::CaptionExtent() const {
+  if (Control().Caption().empty()) return {0, 0};
   HDC dc = GetDC(hwnd_);
   const SIZE size = TextExtent(dc, Font(), Control().Caption());
   ReleaseDC(hwnd_, dc);

@@ -1,0 +1,195 @@
+// The forms at the display's DPI, as a user of a scaled screen sees them:
+// the program runs at the DPI the test's prefix gives (TOVRA_EXPECTED_DPI,
+// 96 when unset), each window's client area and each control's rectangle
+// are the design's times DPI / 96, no text is cut by its control, and a
+// WM_DPICHANGED lays the form out anew in the rectangle it suggests, with
+// the focus and the texts as they were. Pictures of each window at that DPI
+// go to screenshots/dpi<N>/ in the test's working folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "WizardFixture.h"
+#include "gui/Keyboard.h"
+#include "gui/win32/Win32Testing.h"
+#include "platform/win32/WindowsSupport.h"
+#include "wizard/LicencjaE.h"
+#include "wizard/SelectDirDlg.h"
+#include "wizard/Unit2.h"
+#include "wizard/Unit3.h"
+
+namespace {
+
+using wizard_testing::WizardTest;
+
+int ExpectedDpi() {
+  const char* dpi = std::getenv("TOVRA_EXPECTED_DPI");
+  return dpi ? std::atoi(dpi) : 96;
+}
+
+// The design length at a DPI, rounded to the nearest pixel.
+int At(int value, int dpi) { return (value * dpi + 48) / 96; }
+
+HWND HandleOf(const gui::TControl& control) {
+  return static_cast<HWND>(gui::win32::testing::WindowOf(control));
+}
+
+// The control's window in its parent's client coordinates.
+RECT PlaceOf(const gui::TControl& control) {
+  HWND hwnd = HandleOf(control);
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::string TextOf(HWND hwnd) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// The control's name and rectangle, for the failure messages.
+std::string Describe(const gui::TControl& control, const RECT& r) {
+  return control.Name() + " at " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+// Every control's window is its design rectangle at `dpi`: left, top,
+// width and height each scaled (a closed combo box's height is the
+// system's, from its font).
+void ExpectLaidOutAt(gui::TForm& form, int dpi) {
+  RECT client;
+  GetClientRect(HandleOf(form), &client);
+  EXPECT_EQ(client.right, At(form.ClientWidth(), dpi)) << form.Name();
+  EXPECT_EQ(client.bottom, At(form.ClientHeight(), dpi)) << form.Name();
+  for (gui::TControl* control : gui::AllControls(form)) {
+    const gui::TRect design = control->BoundsRect();
+    const RECT r = PlaceOf(*control);
+    SCOPED_TRACE(Describe(*control, r));
+    EXPECT_EQ(r.left, At(design.Left, dpi));
+    EXPECT_EQ(r.top, At(design.Top, dpi));
+    EXPECT_EQ(r.right - r.left, At(design.Width(), dpi));
+    if (control->WidgetKind() != gui::ControlKind::ComboBox) {
+      EXPECT_EQ(r.bottom - r.top, At(design.Height(), dpi));
+    }
+    EXPECT_EQ(gui::win32::testing::DpiOf(*control), dpi);
+  }
+}
+
+// No text wider or taller than the room its control gives it.
+void ExpectNoTextCut(gui::TForm& form) {
+  for (gui::TControl* control : gui::AllControls(form)) {
+    const auto fit = gui::win32::testing::MeasureCaption(*control);
+    if (fit.textWidth == 0 && fit.textHeight == 0) continue;  // no text to cut
+    SCOPED_TRACE(control->Name() + " \"" + control->Caption() + "\"");
+    EXPECT_LE(fit.textWidth, fit.roomWidth);
+    EXPECT_LE(fit.textHeight, fit.roomHeight);
+  }
+}
+
+class DpiLayoutTest : public WizardTest {
+ protected:
+  void Check(gui::TForm& form, const std::string& file) {
+    SCOPED_TRACE(file);
+    const bool wasVisible = form.Visible();
+    if (!wasVisible) form.Show();
+    gui::testing::ProcessEvents();
+    ExpectLaidOutAt(form, ExpectedDpi());
+    ExpectNoTextCut(form);
+    // The 96-dpi pictures are the screenshot test's.
+    if (std::getenv("TOVRA_EXPECTED_DPI")) {
+      const auto folder = std::filesystem::current_path() / "screenshots" /
+                          ("dpi" + std::to_string(ExpectedDpi()));
+      std::filesystem::create_directories(folder);
+      EXPECT_TRUE(gui::testing::SaveScreenshot(form, (folder / file).string()));
+    }
+    if (!wasVisible) form.Hide();
+  }
+};
+
+TEST_F(DpiLayoutTest, EveryWindowIsItsDesignAtTheDisplaysDpiWithNoTextCut) {
+  StartUp();
+  ASSERT_EQ(gui::win32::testing::DpiOf(*wizard::Form2), ExpectedDpi())
+      << "the prefix's LogPixels is the DPI the program lays itself out at";
+  Check(*wizard::Form2, "main-window.png");
+  Check(*wizard::FormLicencjaE, "licence-dialog.png");
+  Check(*wizard::Form3, "shortcut-dialog.png");
+  wizard::TSelectDirDlg directories(host_);
+  Check(directories, "directory-dialog.png");
+  gui::MessageBoxRequest request;
+  request.title = gui::MessageDlgCaption(gui::mtConfirmation);
+  request.text = "The specified directory does not exist. Create it?";
+  request.icon = gui::MessageIcon::Question;
+  request.buttons = gui::mbYesNo;
+  const auto box = gui::CreateMessageDialog(request);
+  Check(*box, "confirm-box.png");
+}
+
+// Wine never sends WM_DPICHANGED; the test sends it as Windows does when
+// the window is dragged to a monitor of another scale, then sends the
+// first DPI back: the window must be what it was, pixel for pixel.
+TEST_F(DpiLayoutTest, DpiChangedLaysTheFormOutAgainInTheSuggestedRectangle) {
+  StartUp();
+  gui::TForm& form = *wizard::Form2;
+  gui::testing::ProcessEvents();
+  const int first = ExpectedDpi();
+  const int next = first == 144 ? 192 : 144;
+  wizard::Form2->Edit1->SetFocus();
+  std::vector<std::string> texts;
+  for (gui::TControl* control : gui::AllControls(form)) texts.push_back(TextOf(HandleOf(*control)));
+  // In the prefix's own temporary folder: each run has its prefix.
+  const auto folder = std::filesystem::temp_directory_path();
+  const std::string before = (folder / "dpichanged-before.png").string();
+  const std::string after = (folder / "dpichanged-after.png").string();
+  ASSERT_TRUE(gui::testing::SaveScreenshot(form, before));
+  RECT window;
+  GetWindowRect(HandleOf(form), &window);
+
+  // The frame's own thickness is Wine's at its DPI whatever the message
+  // says, so the suggested rectangle is the new client size in that frame.
+  RECT client;
+  GetClientRect(HandleOf(form), &client);
+  const int frameW = (window.right - window.left) - client.right;
+  const int frameH = (window.bottom - window.top) - client.bottom;
+  RECT suggested{window.left + 10, window.top + 5, 0, 0};
+  suggested.right = suggested.left + At(form.ClientWidth(), next) + frameW;
+  suggested.bottom = suggested.top + At(form.ClientHeight(), next) + frameH;
+  SendMessageA(HandleOf(form), WM_DPICHANGED, MAKEWPARAM(next, next),
+               reinterpret_cast<LPARAM>(&suggested));
+  gui::testing::ProcessEvents();
+
+  RECT now;
+  GetWindowRect(HandleOf(form), &now);
+  EXPECT_TRUE(EqualRect(&now, &suggested)) << "the window takes the suggested rectangle";
+  ExpectLaidOutAt(form, next);
+  ExpectNoTextCut(form);
+  LOGFONTA font{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(HandleOf(*wizard::Form2->Edit1), WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  EXPECT_EQ(font.lfHeight, -At(11, next)) << "the edit's font at the new DPI";
+  EXPECT_EQ(gui::testing::FocusedControl(form), wizard::Form2->Edit1);
+  std::size_t i = 0;
+  for (gui::TControl* control : gui::AllControls(form))
+    EXPECT_EQ(TextOf(HandleOf(*control)), texts[i++]) << control->Name();
+
+  SendMessageA(HandleOf(form), WM_DPICHANGED, MAKEWPARAM(first, first),
+               reinterpret_cast<LPARAM>(&window));
+  gui::testing::ProcessEvents();
+  ExpectLaidOutAt(form, first);
+  EXPECT_EQ(gui::testing::FocusedControl(form), wizard::Form2->Edit1);
+  ASSERT_TRUE(gui::testing::SaveScreenshot(form, after));
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return gui::TBitmap::FromBytes(std::string{std::istreambuf_iterator<char>(in), {}});
+  };
+  EXPECT_EQ(read(before).Pixels(), read(after).Pixels()) << "back at the first DPI as it was";
+}
+
+}  // namespace
