@@ -154,6 +154,20 @@ function(tovra_wine_dpi_test name program dpi)
     ${TOVRA_WINE_DISPLAY} ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} @TEMPLATE@ @PREFIX@ ${program})
 endfunction()
 
+# tovra_wine_scheme_test(NAME program SCHEME): a display test under another
+# colour scheme (SCHEME.reg beside this file, loaded over the classic one
+# before the wineserver starts again), in the C locale only.
+# TOVRA_COLOUR_SCHEME tells the program which.
+function(tovra_wine_scheme_test name program scheme)
+  set(prepare "\"$WINE\" regedit /S Z:${TOVRA_WINE_CLASSIC_COLOURS}")
+  string(APPEND prepare " && \"$WINE\" regedit /S Z:${TOVRA_WINE_DESKTOP_WINDOW}")
+  string(APPEND prepare " && \"$WINE\" regedit /S Z:${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${scheme}.reg")
+  set(environment "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
+  list(APPEND environment "TOVRA_COLOUR_SCHEME=${scheme}")
+  tovra_wine_add(${name} C.UTF-8 "${environment}"
+    ${TOVRA_WINE_DISPLAY} ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} @TEMPLATE@ @PREFIX@ ${program})
+endfunction()
+
 # The manifest check itself: it must fail on each way a manifest can say
 # otherwise (run as invoker, DPI aware, Common Controls 6, missing, ...).
 add_test(NAME pe.manifest_check

@@ -7,6 +7,7 @@
 
 #include "gui/Buttons.h"
 #include "gui/Forms.h"
+#include "gui/win32/Win32Colors.h"
 #include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
@@ -66,6 +67,19 @@ class ButtonPeer : public Win32Peer {
     const SIZE client = Win32Peer::CaptionRoom();
     return {client.cx - 2 * kFrame, client.cy - 2 * kFrame};
   }
+  // The glyph and the caption, as DrawItem places them.
+  POINT CaptionOrigin() const override {
+    const Layout l = LayoutOf(GetDC(Handle()), true);
+    const SIZE client = Win32Peer::CaptionRoom();
+    return {(client.cx - l.totalW) / 2, client.cy / 2 - std::max<LONG>(l.glyphH, l.text.cy) / 2};
+  }
+  RECT TextBox() const override {
+    const Layout l = LayoutOf(GetDC(Handle()), true);
+    const SIZE client = Win32Peer::CaptionRoom();
+    const LONG left = (client.cx - l.totalW) / 2 + l.glyphW + l.spacing;
+    const LONG top = client.cy / 2 - l.text.cy / 2;
+    return {left, top, left + l.text.cx, top + l.text.cy};
+  }
 
  private:
   // The frame's width, the default frame and the 3-D edge together: GDI
@@ -108,7 +122,7 @@ void ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
   if (defaultLook_) {
-    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    FrameRect(dc, &r, BrushOfRgb(FrameColor()));
     InflateRect(&r, -1, -1);
   }
   DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED | DFCS_FLAT : 0));
@@ -138,7 +152,8 @@ void ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     OffsetRect(&tr, -1, -1);
     SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
   } else {
-    SetTextColor(dc, ColorRefOf(Control().Font().Color));
+    // The face is the system's, so the caption is in the scheme's colour.
+    SetTextColor(dc, TextColorOf(Control().Font().Color, clBtnFace));
   }
   DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE | DT_NOCLIP);
   SelectObject(dc, oldFont);
@@ -171,8 +186,8 @@ class CheckPeer : public Win32Peer {
   }
 
   HBRUSH CtlColor(HDC dc) override {
-    SetTextColor(dc, ColorRefOf(Control().Font().Color));
-    SetBkColor(dc, ColorRefOf(Control().Color()));
+    SetTextColor(dc, TextColorOf(Control().Font().Color, Control().Color()));
+    SetBkColor(dc, BackColorOf(Control().Color()));
     return BrushOf(Control().Color());
   }
 
@@ -180,12 +195,20 @@ class CheckPeer : public Win32Peer {
   // menu's check mark, and the caption a few pixels to its right.
   SIZE CaptionRoom() const override {
     const SIZE client = Win32Peer::CaptionRoom();
-    return {client.cx - MetricForDpi(SM_CXMENUCHECK, Dpi()) - Scaled(4), client.cy};
+    return {client.cx - BoxWidth(), client.cy};
   }
+  POINT CaptionOrigin() const override {
+    return {BoxWidth(), (Win32Peer::CaptionRoom().cy - CaptionExtent().cy) / 2};
+  }
+
+ private:
+  int BoxWidth() const { return MetricForDpi(SM_CXMENUCHECK, Dpi()) + Scaled(4); }
 };
 
 // The room of a text that scrolls is its height: one line must show whole.
-SIZE LineExtent(const Win32Peer& peer) {
+// Nothing when there is no text.
+SIZE LineExtent(const Win32Peer& peer, bool hasText) {
+  if (!hasText) return {0, 0};
   HDC dc = GetDC(peer.Handle());
   HGDIOBJ old = SelectObject(dc, peer.Font());
   TEXTMETRICA tm;
@@ -203,7 +226,7 @@ class EditPeer : public Win32Peer {
     CreateChild("EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, true);
   }
 
-  SIZE CaptionExtent() const override { return LineExtent(*this); }
+  SIZE CaptionExtent() const override { return LineExtent(*this, !Edit().Text().empty()); }
 
   TEdit& Edit() const { return static_cast<TEdit&>(Control()); }
 
@@ -243,7 +266,7 @@ class MemoPeer : public Win32Peer {
     CreateChild("EDIT", ES_MULTILINE | WS_TABSTOP, 0, true);
   }
 
-  SIZE CaptionExtent() const override { return LineExtent(*this); }
+  SIZE CaptionExtent() const override { return LineExtent(*this, Memo().Lines().Count() > 0); }
 
   TMemo& Memo() const { return static_cast<TMemo&>(Control()); }
 
@@ -348,8 +371,9 @@ class LabelPeer : public Win32Peer {
 
   // A static of SS_LEFT breaks its lines between words, as wide as it is.
   SIZE CaptionExtent() const override {
-    const SIZE room = CaptionRoom();
     const std::string& text = Control().Caption();
+    if (text.empty()) return {0, 0};
+    const SIZE room = CaptionRoom();
     RECT r{0, 0, room.cx, 0};
     HDC dc = GetDC(Handle());
     HGDIOBJ old = SelectObject(dc, Font());
@@ -361,13 +385,19 @@ class LabelPeer : public Win32Peer {
     return {r.right - r.left, r.bottom - r.top};
   }
 
+  POINT CaptionOrigin() const override {
+    const LONG spare = CaptionRoom().cx - CaptionExtent().cx;
+    const TAlignment a = Label().Alignment();
+    return {a == taCenter ? spare / 2 : a == taRightJustify ? spare : 0, 0};
+  }
+
   HBRUSH CtlColor(HDC dc) override {
-    SetTextColor(dc, ColorRefOf(Control().Font().Color));
+    SetTextColor(dc, TextColorOf(Control().Font().Color, Control().Color()));
     if (Label().Transparent()) {
       SetBkMode(dc, TRANSPARENT);
       return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     }
-    SetBkColor(dc, ColorRefOf(Control().Color()));
+    SetBkColor(dc, BackColorOf(Control().Color()));
     return BrushOf(Control().Color());
   }
 };
@@ -396,7 +426,7 @@ class ListBoxPeer : public Win32Peer {
   }
   TListBox& List() const { return static_cast<TListBox&>(Control()); }
 
-  SIZE CaptionExtent() const override { return LineExtent(*this); }
+  SIZE CaptionExtent() const override { return LineExtent(*this, List().Items().Count() > 0); }
 
   void Command(WORD code) override {
     if (syncing_) return;
@@ -440,7 +470,7 @@ class ComboBoxPeer : public Win32Peer {
     HDC dc = GetDC(Handle());
     SIZE size = TextExtent(dc, Font(), text);
     ReleaseDC(Handle(), dc);
-    size.cy = LineExtent(*this).cy;
+    size.cy = LineExtent(*this, true).cy;
     return size;
   }
   SIZE CaptionRoom() const override {

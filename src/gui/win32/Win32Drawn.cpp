@@ -10,6 +10,7 @@
 #include "gui/Gauges.h"
 #include "gui/StdCtrls.h"
 #include "gui/win32/Win32Accessible.h"
+#include "gui/win32/Win32Colors.h"
 #include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
@@ -54,6 +55,14 @@ void Frame3D(HDC dc, RECT& r, TColor top, TColor bottom, int width) {
   }
   ++r.bottom;
   ++r.right;
+}
+
+// A caption drawn in the middle of the client area.
+POINT Centred(const Win32Peer& peer) {
+  RECT client;
+  GetClientRect(peer.Handle(), &client);
+  const SIZE text = peer.CaptionExtent();
+  return {(client.right - text.cx) / 2, (client.bottom - text.cy) / 2};
 }
 
 class DrawnPeer : public Win32Peer {
@@ -119,6 +128,7 @@ class GroupBoxPeer : public DrawnPeer {
     const SIZE client = Win32Peer::CaptionRoom();
     return {client.cx - Scaled(kCaptionLeft), client.cy};
   }
+  POINT CaptionOrigin() const override { return {Scaled(kCaptionLeft), 0}; }
 
  protected:
   void Paint(HDC dc, RECT client) override {
@@ -138,8 +148,8 @@ class GroupBoxPeer : public DrawnPeer {
       RECT t{Scaled(kCaptionLeft), 0, 0, h};
       DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE | DT_CALCRECT);
       SetBkMode(dc, OPAQUE);
-      SetBkColor(dc, ColorRefOf(Control().Color()));
-      SetTextColor(dc, ColorRefOf(Control().Font().Color));
+      SetBkColor(dc, BackColorOf(Control().Color()));
+      SetTextColor(dc, TextColorOf(Control().Font().Color, Control().Color()));
       DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE);
     }
     SelectObject(dc, oldFont);
@@ -158,6 +168,7 @@ class PanelPeer : public DrawnPeer {
                        (panel.BevelInner() != bvNone ? 2 * panel.BevelWidth() : 0);
     return {client.cx - bevels, client.cy - bevels};
   }
+  POINT CaptionOrigin() const override { return Centred(*this); }
 
  protected:
   static TColor TopOf(TPanelBevel bevel) {
@@ -182,7 +193,7 @@ class PanelPeer : public DrawnPeer {
     if (text.empty()) return;
     HGDIOBJ oldFont = SelectObject(dc, Font());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ColorRefOf(Control().Font().Color));
+    SetTextColor(dc, TextColorOf(Control().Font().Color, Control().Color()));
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,
               DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     SelectObject(dc, oldFont);
@@ -211,6 +222,18 @@ class ImagePeer : public DrawnPeer {
 // Drawn into a memory bitmap first, so that the many repaints of a run
 // show no flicker.
 class GaugePeer : public DrawnPeer {
+  // The percentage centred in `inner`, only its part inside `part`.
+  void DrawClipped(HDC dc, RECT inner, const RECT& part, COLORREF color) {
+    if (part.right <= part.left) return;
+    const std::string text = static_cast<const TGauge&>(Control()).PercentText();
+    SaveDC(dc);
+    IntersectClipRect(dc, part.left, part.top, part.right, part.bottom);
+    SetTextColor(dc, color);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inner,
+              DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    RestoreDC(dc, -1);
+  }
+
  public:
   explicit GaugePeer(TGauge& gauge) : DrawnPeer(gauge, false) {}
 
@@ -227,6 +250,7 @@ class GaugePeer : public DrawnPeer {
     const int frame = static_cast<const TGauge&>(Control()).BorderStyle() == gbsSingle ? 2 : 0;
     return {client.cx - frame, client.cy - frame};
   }
+  POINT CaptionOrigin() const override { return Centred(*this); }
 
   // A window not yet made has no listener to tell.
   void ValueChanged() override {
@@ -241,21 +265,23 @@ class GaugePeer : public DrawnPeer {
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     RECT inner = r;
     if (gauge.BorderStyle() == gbsSingle) {
-      FrameRect(dc, &inner, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      FrameRect(dc, &inner, BrushOfRgb(FrameColor()));
       InflateRect(&inner, -1, -1);
     }
     const int done = (inner.right - inner.left) * gauge.PercentDone() / 100;
     RECT fore{inner.left, inner.top, inner.left + done, inner.bottom};
     RECT back{inner.left + done, inner.top, inner.right, inner.bottom};
-    FillRect(dc, &fore, BrushOf(gauge.ForeColor()));
-    FillRect(dc, &back, BrushOf(gauge.BackColor()));
+    const TColor fill = SchemeGaugeFill(gauge.ForeColor(), HighContrast());
+    const TColor empty = SchemeGaugeEmpty(gauge.BackColor(), HighContrast());
+    FillRect(dc, &fore, BrushOf(fill));
+    FillRect(dc, &back, BrushOf(empty));
     if (gauge.ShowText()) {
-      const std::string text = gauge.PercentText();
+      // The text crosses both parts: over each it takes the colour that
+      // belongs with that part's background.
       HGDIOBJ oldFont = SelectObject(dc, Font());
       SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, ColorRefOf(Control().Font().Color));
-      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inner,
-                DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+      DrawClipped(dc, inner, fore, TextColorOf(Control().Font().Color, fill));
+      DrawClipped(dc, inner, back, TextColorOf(Control().Font().Color, empty));
       SelectObject(dc, oldFont);
     }
     BitBlt(target, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);

@@ -10,6 +10,7 @@
 #include "gui/Buttons.h"
 #include "gui/Forms.h"
 #include "gui/Keyboard.h"
+#include "gui/win32/Win32Colors.h"
 #include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
@@ -137,6 +138,14 @@ class FormPeer : public Win32Peer {
         if (LOWORD(wp) != WA_INACTIVE && RestoreFocus()) return 0;
         break;
       case WM_SETFOCUS: RestoreFocus(); return 0;
+      // The user switched high contrast or the scheme: every colour is
+      // resolved again at the next paint.
+      case WM_SETTINGCHANGE:
+      case WM_SYSCOLORCHANGE:
+        RefreshHighContrast();
+        RedrawWindow(Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        break;
       case WM_DPICHANGED:
         DpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
         return 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/Dialogs.h"
+#include "gui/win32/Win32Colors.h"
 #include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
@@ -51,7 +52,7 @@ TBitmap StockMessageIcon(MessageIcon icon, TColor background) {
   // Drawn over the face colour, so every pixel is opaque.
   std::vector<std::uint32_t> pixels = DrawnPixels(screen, kSize, kSize, [&](HDC dc) {
     RECT all{0, 0, kSize, kSize};
-    HBRUSH brush = CreateSolidBrush(ColorRefOf(background));
+    HBRUSH brush = CreateSolidBrush(BackColorOf(background));
     FillRect(dc, &all, brush);
     DeleteObject(brush);
     DrawIconEx(dc, 0, 0, handle, kSize, kSize, 0, nullptr, DI_NORMAL);

@@ -8,6 +8,7 @@
 
 #include "gui/Forms.h"
 #include "gui/win32/Win32Accessible.h"
+#include "gui/win32/Win32Colors.h"
 #include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Support.h"
 
@@ -134,6 +135,12 @@ SIZE Win32Peer::CaptionExtent() const {
   const SIZE size = TextExtent(dc, Font(), Control().Caption());
   ReleaseDC(hwnd_, dc);
   return size;
+}
+
+RECT Win32Peer::TextBox() const {
+  const POINT origin = CaptionOrigin();
+  const SIZE extent = CaptionExtent();
+  return {origin.x, origin.y, origin.x + extent.cx, origin.y + extent.cy};
 }
 
 SIZE Win32Peer::CaptionRoom() const {
@@ -271,8 +278,8 @@ LRESULT Win32Peer::WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
 }
 
 HBRUSH Win32Peer::CtlColor(HDC dc) {
-  SetTextColor(dc, ColorRefOf(Control().Font().Color));
-  SetBkColor(dc, ColorRefOf(Control().Color()));
+  SetTextColor(dc, TextColorOf(Control().Font().Color, Control().Color()));
+  SetBkColor(dc, BackColorOf(Control().Color()));
   return BrushOf(Control().Color());
 }
 

@@ -46,6 +46,10 @@ class Win32Peer : public ControlPeer {
   // (for the test that no text is cut).
   virtual SIZE CaptionExtent() const;
   virtual SIZE CaptionRoom() const;
+  // Where in the client area the caption starts, and the box its letters
+  // take there (a button's glyph left out).
+  virtual POINT CaptionOrigin() const { return {0, 0}; }
+  virtual RECT TextBox() const;
 
   // The windowed control behind this peer, or null for a graphic one.
   TWinControl* WinControl() const { return dynamic_cast<TWinControl*>(&Control()); }

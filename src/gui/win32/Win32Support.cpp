@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "gui/win32/Win32Colors.h"
 #include "gui/win32/Win32Dpi.h"
 
 namespace gui::win32 {
@@ -15,9 +16,10 @@ COLORREF ColorRefOf(TColor color) {
   return static_cast<COLORREF>(color & 0xFFFFFFu);
 }
 
-HBRUSH BrushOf(TColor color) {
+HBRUSH BrushOf(TColor back) { return BrushOfRgb(BackColorOf(back)); }
+
+HBRUSH BrushOfRgb(COLORREF rgb) {
   static std::map<COLORREF, HBRUSH> brushes;
-  const COLORREF rgb = ColorRefOf(color);
   auto [it, made] = brushes.try_emplace(rgb, nullptr);
   if (made) it->second = CreateSolidBrush(rgb);
   return it->second;

@@ -14,8 +14,10 @@ namespace gui::win32 {
 
 // A system colour (0x80000000 | COLOR_xxx) through GetSysColor; others as they are.
 COLORREF ColorRefOf(TColor color);
-// Kept for the program's life; never to be deleted by the caller.
-HBRUSH BrushOf(TColor color);
+// Brushes kept for the program's life; never to be deleted by the caller.
+// A background's brush, as the colour is drawn now (Win32Colors.h).
+HBRUSH BrushOf(TColor back);
+HBRUSH BrushOfRgb(COLORREF rgb);
 // The font at `dpi`: its height scaled from the design's 96 dpi.
 HFONT FontOf(const TFont& font, int dpi);
 

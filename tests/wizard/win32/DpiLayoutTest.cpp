@@ -122,7 +122,12 @@ TEST_F(DpiLayoutTest, EveryWindowIsItsDesignAtTheDisplaysDpiWithNoTextCut) {
   Check(*wizard::FormLicencjaE, "licence-dialog.png");
   Check(*wizard::Form3, "shortcut-dialog.png");
   wizard::TSelectDirDlg directories(host_);
+  // A short path, as a user's folder is: the test's own folder is deep in
+  // the build tree, too long for the label at any DPI.
+  const std::string before = host_.files->CurrentFolder();
+  directories.SetDirectory("C:\\");
   Check(directories, "directory-dialog.png");
+  host_.files->SetCurrentFolder(before);
   gui::MessageBoxRequest request;
   request.title = gui::MessageDlgCaption(gui::mtConfirmation);
   request.text = "The specified directory does not exist. Create it?";
