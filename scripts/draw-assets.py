@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Draws the wizard's pictures into assets/: the banner, the window icon (also
-as icon.ico, the Windows program's icon) and the button glyphs. Run by hand after a change; the output is committed.
+"""Draws the wizard's pictures into assets/: the banner (also at 150 and 200 %
+as banner-150.jpg and banner-200.jpg), the window icon (also as icon.ico,
+the Windows program's icon) and the button glyphs. Run by hand after a change; the output is committed.
 
     /usr/bin/python3 scripts/draw-assets.py [output-folder]
 
@@ -304,7 +305,12 @@ def lettering(img):
                              anchor="mm", stroke_width=SCALE, stroke_fill=(0, 40, 140))
 
 
-def banner():
+# The banner at 100, 150 and 200 %: one drawing at three times the design's
+# size, reduced to each. The program takes the one at or above its scale.
+BANNER_SCALES = (100, 150, 200)
+
+
+def banner(percent=100):
     img = gradient(212 * SCALE, 312 * SCALE, (18, 42, 110), (120, 170, 230))
     draw = ImageDraw.Draw(img)
     control_panel(draw)
@@ -314,15 +320,17 @@ def banner():
     arrow(draw, (176, 136), (134, 158), orange)
     computer(draw)
     lettering(img)
-    return img.resize((212, 312), Image.LANCZOS)
+    return img.resize((212 * percent // 100, 312 * percent // 100), Image.LANCZOS)
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "assets")
     os.makedirs(out, exist_ok=True)
-    banner().save(os.path.join(out, "banner.jpg"), "JPEG", quality=90, progressive=False,
-                  optimize=False, subsampling=0)
+    for percent in BANNER_SCALES:
+        name = "banner.jpg" if percent == 100 else f"banner-{percent}.jpg"
+        banner(percent).save(os.path.join(out, name), "JPEG", quality=90, progressive=False,
+                             optimize=False, subsampling=0)
     for name, picture in (("icon.png", window_icon()), ("next.png", next_arrow()),
                           ("cancel-pair.png", cancel_pair()), ("stock-ok.png", stock_ok()),
                           ("stock-cancel.png", stock_cancel()), ("stock-no.png", stock_no())):

@@ -46,6 +46,10 @@
   extern "C" const char tovra_asset_##sym##_end[];
 
 TOVRA_PICTURE(banner, "banner.jpg")
+// The larger banners stay JPEG files: decoded only on a display that needs
+// them, they would add megabytes to every program as bitmaps.
+TOVRA_ASSET(banner_150, "banner-150.jpg")
+TOVRA_ASSET(banner_200, "banner-200.jpg")
 TOVRA_PICTURE(icon, "icon.png")
 TOVRA_PICTURE(next, "next.png")
 TOVRA_PICTURE(cancel_pair, "cancel-pair.png")
@@ -67,6 +71,8 @@ std::string_view Block(const char* begin, const char* end) {
   std::string_view fn() { return Block(tovra_asset_##sym##_begin, tovra_asset_##sym##_end); }
 
 TOVRA_ASSET_VIEW(Banner, banner)
+TOVRA_ASSET_VIEW(Banner150, banner_150)
+TOVRA_ASSET_VIEW(Banner200, banner_200)
 TOVRA_ASSET_VIEW(WindowIcon, icon)
 TOVRA_ASSET_VIEW(NextArrow, next)
 TOVRA_ASSET_VIEW(CancelPair, cancel_pair)

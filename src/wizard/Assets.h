@@ -9,6 +9,8 @@
 namespace wizard::assets {
 
 std::string_view Banner();          // JPEG (bitmap), 212 x 312, baseline, 3 components
+std::string_view Banner150();       // JPEG, 318 x 468, baseline: the banner at 150 %
+std::string_view Banner200();       // JPEG, 424 x 624, baseline: the banner at 200 %
 std::string_view WindowIcon();      // PNG (bitmap), 32 x 32, 16 colours
 std::string_view NextArrow();       // PNG (bitmap), 13 x 13: the green arrow of "Next"
 std::string_view CancelPair();      // PNG (bitmap), 36 x 18: red cross, its disabled outline

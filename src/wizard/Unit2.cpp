@@ -144,7 +144,10 @@ void TForm2::CreateBanner() {
   Image2->SetName("Image2");
   Place(*Image2, 1, 0, 214, 316);
   Image2->SetAlign(alLeft);
-  Image2->SetPicture(design::Picture(assets::Banner()));
+  gui::TBitmap banner = design::Picture(assets::Banner());
+  banner.AddScale(150, assets::Banner150());
+  banner.AddScale(200, assets::Banner200());
+  Image2->SetPicture(banner);
   Image2->SetAltText("RuvodO");
 }
 

@@ -87,10 +87,13 @@ void ImageWidget::SetImage(QImage image) {
 void ImageWidget::paintEvent(QPaintEvent*) {
   if (image_.isNull()) return;
   QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QSizeF size = image_.deviceIndependentSize();
   if (control_.Stretch()) {
     p.drawImage(rect(), image_);
   } else if (control_.Center()) {
-    p.drawImage((width() - image_.width()) / 2, (height() - image_.height()) / 2, image_);
+    p.drawImage(QPoint((width() - qRound(size.width())) / 2, (height() - qRound(size.height())) / 2),
+                image_);
   } else {
     p.drawImage(0, 0, image_);
   }

@@ -87,11 +87,12 @@ BITMAPINFO TopDownInfo(int width, int height) {
   return info;
 }
 
-// At 96 dpi the pixels as they are; at another DPI scaled with the
-// system's smoothing filter (HALFTONE), not repeated pixel by pixel.
-void Blit(HDC dc, int x, int y, int width, int height, const std::uint32_t* pixels, int dpi) {
+// The pixels as they are where the target is their size; else scaled with
+// the system's smoothing filter (HALFTONE), not repeated pixel by pixel.
+void Blit(HDC dc, int x, int y, int width, int height, const std::uint32_t* pixels, int targetW,
+          int targetH) {
   const BITMAPINFO info = TopDownInfo(width, height);
-  if (dpi == kDesignDpi) {
+  if (targetW == width && targetH == height) {
     SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                       static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS);
     return;
@@ -99,8 +100,8 @@ void Blit(HDC dc, int x, int y, int width, int height, const std::uint32_t* pixe
   const int oldMode = SetStretchBltMode(dc, HALFTONE);
   POINT oldOrigin;
   SetBrushOrgEx(dc, 0, 0, &oldOrigin);
-  StretchDIBits(dc, x, y, Scale(width, dpi), Scale(height, dpi), 0, 0, width, height, pixels,
-                &info, DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(dc, x, y, targetW, targetH, 0, 0, width, height, pixels, &info, DIB_RGB_COLORS,
+                SRCCOPY);
   SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
   SetStretchBltMode(dc, oldMode);
 }
@@ -112,8 +113,13 @@ std::uint32_t Pixel32(COLORREF c) {
 
 }  // namespace
 
-void DrawPicture(HDC dc, int x, int y, const TBitmap& bitmap, int dpi, int index, int count) {
-  if (bitmap.Empty() || count < 1) return;
+// The picture made for the nearest scale at or above the DPI's: shown as it
+// is where it is made for exactly this scale, else smoothed down (or, with
+// none made above 100 %, up) to the design's size at the DPI.
+void DrawPicture(HDC dc, int x, int y, const TBitmap& design, int dpi, int index, int count) {
+  if (design.Empty() || count < 1) return;
+  const TBitmap& bitmap = design.ForScale(Scale(100, dpi));
+  const int targetW = Scale(design.Width() / count, dpi), targetH = Scale(design.Height(), dpi);
   const int width = bitmap.Width() / count;
   std::vector<std::uint32_t> part(static_cast<std::size_t>(width) * bitmap.Height());
   for (int row = 0; row < bitmap.Height(); ++row) {
@@ -121,7 +127,7 @@ void DrawPicture(HDC dc, int x, int y, const TBitmap& bitmap, int dpi, int index
       part[static_cast<std::size_t>(row * width + col)] = bitmap.Pixel(index * width + col, row);
     }
   }
-  Blit(dc, x, y, width, bitmap.Height(), part.data(), dpi);
+  Blit(dc, x, y, width, bitmap.Height(), part.data(), targetW, targetH);
 }
 
 std::vector<std::uint32_t> DrawnPixels(HDC reference, int width, int height,
@@ -163,7 +169,8 @@ void DrawGlyph(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count
       part[static_cast<std::size_t>(row * width + col)] = out;
     }
   }
-  Blit(dc, x, y, width, bitmap.Height(), part.data(), dpi);
+  Blit(dc, x, y, width, bitmap.Height(), part.data(), Scale(width, dpi),
+       Scale(bitmap.Height(), dpi));
 }
 
 SIZE TextExtent(HDC dc, HFONT font, const std::string& text) {

@@ -12,12 +12,15 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "WizardFixture.h"
 #include "gui/Keyboard.h"
 #include "gui/win32/Win32Testing.h"
 #include "platform/win32/WindowsSupport.h"
+#include "wizard/Assets.h"
 #include "wizard/LicencjaE.h"
 #include "wizard/SelectDirDlg.h"
 #include "wizard/Unit2.h"
@@ -137,6 +140,66 @@ TEST_F(DpiLayoutTest, EveryWindowIsItsDesignAtTheDisplaysDpiWithNoTextCut) {
   Check(*box, "confirm-box.png");
 }
 
+// A picture smoothed to a size as GDI's HALFTONE stretch does it.
+gui::TBitmap Smoothed(const gui::TBitmap& picture, int width, int height) {
+  BITMAPINFO from{};
+  from.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.Width(), -picture.Height(), 1, 32, BI_RGB,
+                    0, 0, 0, 0, 0};
+  BITMAPINFO to = from;
+  to.bmiHeader.biWidth = width;
+  to.bmiHeader.biHeight = -height;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP target = CreateDIBSection(screen, &to, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, target);
+  SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
+  StretchDIBits(dc, 0, 0, width, height, 0, 0, picture.Width(), picture.Height(),
+                picture.Pixels().data(), &from, DIB_RGB_COLORS, SRCCOPY);
+  GdiFlush();
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> pixels(first, first + static_cast<std::size_t>(width) * height);
+  for (std::uint32_t& p : pixels) p |= 0xFF000000u;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(target);
+  ReleaseDC(nullptr, screen);
+  return gui::TBitmap(width, height, std::move(pixels));
+}
+
+gui::TBitmap ReadPicture(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return gui::TBitmap::FromBytes(std::string{std::istreambuf_iterator<char>(in), {}});
+}
+
+// The banner at 100, 150 and 200 %: at 96, 144 and 192 dpi the one made
+// for the scale is shown as it is; at 120 the 150 % one is smoothed down
+// (not the 100 % one blown up).
+TEST_F(DpiLayoutTest, TheBannerIsDrawnFromThePictureMadeForItsScale) {
+  StartUp();
+  const int dpi = ExpectedDpi();
+  const int percent = At(100, dpi);
+  const std::string_view made = percent <= 100   ? wizard::assets::Banner()
+                                : percent <= 150 ? wizard::assets::Banner150()
+                                                 : wizard::assets::Banner200();
+  const gui::TBitmap source = gui::TBitmap::FromBytes(made);
+  const int width = At(212, dpi), height = At(312, dpi);
+  const gui::TBitmap expected =
+      source.Width() == width ? source : Smoothed(source, width, height);
+  gui::testing::ProcessEvents();
+  const auto file = std::filesystem::temp_directory_path() / "banner.png";
+  ASSERT_TRUE(gui::testing::SaveScreenshot(*wizard::Form2, file.string()));
+  const gui::TBitmap shown = ReadPicture(file.string());
+  const RECT place = PlaceOf(*wizard::Form2->Image2);
+  int differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      differing += (shown.Pixel(place.left + x, place.top + y) | 0xFF000000u) !=
+                   (expected.Pixel(x, y) | 0xFF000000u);
+  EXPECT_EQ(differing, 0) << "of " << width * height << " pixels at " << percent << " %";
+}
+
 // Wine never sends WM_DPICHANGED; the test sends it as Windows does when
 // the window is dragged to a monitor of another scale, then sends the
 // first DPI back: the window must be what it was, pixel for pixel.
@@ -190,11 +253,8 @@ TEST_F(DpiLayoutTest, DpiChangedLaysTheFormOutAgainInTheSuggestedRectangle) {
   ExpectLaidOutAt(form, first);
   EXPECT_EQ(gui::testing::FocusedControl(form), wizard::Form2->Edit1);
   ASSERT_TRUE(gui::testing::SaveScreenshot(form, after));
-  const auto read = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return gui::TBitmap::FromBytes(std::string{std::istreambuf_iterator<char>(in), {}});
-  };
-  EXPECT_EQ(read(before).Pixels(), read(after).Pixels()) << "back at the first DPI as it was";
+  EXPECT_EQ(ReadPicture(before).Pixels(), ReadPicture(after).Pixels())
+      << "back at the first DPI as it was";
 }
 
 }  // namespace
