@@ -49,6 +49,24 @@ std::string FaceAt(const std::string& name, int height) {
   return name;
 }
 
+bool IsFixedPitch(const TFont& font) { return font.Name == "Courier New" || font.Name == "Courier"; }
+
+// A fixed-pitch text is laid out in columns, and the design's lines fill
+// their memo at 96 dpi; but an advance does not grow by exactly the scale
+// (7 pixels at 12 are 11, not 10.5, at 18), and every long line would break
+// anew. So above 96 dpi the advance is asked for: the 96-dpi one scaled,
+// rounded down.
+int ColumnWidth(const TFont& font, int dpi) {
+  if (dpi == kDesignDpi || !IsFixedPitch(font)) return 0;
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, FontOf(font, kDesignDpi));
+  TEXTMETRICA tm{};
+  GetTextMetricsA(screen, &tm);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return tm.tmAveCharWidth * dpi / kDesignDpi;
+}
+
 }  // namespace
 
 HFONT FontOf(const TFont& font, int dpi) {
@@ -62,9 +80,9 @@ HFONT FontOf(const TFont& font, int dpi) {
   // A negative height asks for the character height, as the VCL's Height
   // does. The pitch lets the font mapper pick a fixed-pitch face where
   // Courier New itself is missing (Wine's own fonts have none).
-  const bool fixed = font.Name == "Courier New" || font.Name == "Courier";
+  const bool fixed = IsFixedPitch(font);
   it->second =
-      CreateFontA(height, 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL,
+      CreateFontA(height, ColumnWidth(font, dpi), 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL,
                   (font.Style & fsItalic) != 0, (font.Style & fsUnderline) != 0,
                   (font.Style & fsStrikeOut) != 0, static_cast<BYTE>(font.Charset),
                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
