@@ -56,6 +56,14 @@ TOVRA_PICTURE(cancel_pair, "cancel-pair.png")
 TOVRA_PICTURE(stock_ok, "stock-ok.png")
 TOVRA_PICTURE(stock_cancel, "stock-cancel.png")
 TOVRA_PICTURE(stock_no, "stock-no.png")
+#define TOVRA_GLYPH_SCALES(sym, name)            \
+  TOVRA_PICTURE(sym##_150, name "-150.png")      \
+  TOVRA_PICTURE(sym##_200, name "-200.png")
+TOVRA_GLYPH_SCALES(next, "next")
+TOVRA_GLYPH_SCALES(cancel_pair, "cancel-pair")
+TOVRA_GLYPH_SCALES(stock_ok, "stock-ok")
+TOVRA_GLYPH_SCALES(stock_cancel, "stock-cancel")
+TOVRA_GLYPH_SCALES(stock_no, "stock-no")
 TOVRA_ASSET(licence_en, "licence-en.txt")
 TOVRA_ASSET_AT(licence_pl, TOVRA_POLISH_LICENCE)
 
@@ -79,6 +87,18 @@ TOVRA_ASSET_VIEW(CancelPair, cancel_pair)
 TOVRA_ASSET_VIEW(StockOk, stock_ok)
 TOVRA_ASSET_VIEW(StockCancel, stock_cancel)
 TOVRA_ASSET_VIEW(StockNo, stock_no)
+
+#define TOVRA_GLYPH_VIEW(fn, sym)                                                    \
+  std::string_view fn(int percent) {                                                \
+    return percent >= 200 ? Block(tovra_asset_##sym##_200_begin, tovra_asset_##sym##_200_end) \
+                          : Block(tovra_asset_##sym##_150_begin, tovra_asset_##sym##_150_end); \
+  }
+
+TOVRA_GLYPH_VIEW(NextArrow, next)
+TOVRA_GLYPH_VIEW(CancelPair, cancel_pair)
+TOVRA_GLYPH_VIEW(StockOk, stock_ok)
+TOVRA_GLYPH_VIEW(StockCancel, stock_cancel)
+TOVRA_GLYPH_VIEW(StockNo, stock_no)
 TOVRA_ASSET_VIEW(LicenceEnglish, licence_en)
 TOVRA_ASSET_VIEW(LicencePolish, licence_pl)
 

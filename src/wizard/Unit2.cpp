@@ -58,7 +58,7 @@ void TForm2::CreateButtons() {
   BtnDalej->SetFont(SansSerif(11, clBlack));
   BtnDalej->SetCaption("Next");
   BtnDalej->SetDefault(true);
-  BtnDalej->SetGlyph(design::Picture(assets::NextArrow()));
+  BtnDalej->SetGlyph(design::Glyph(assets::NextArrow(), assets::NextArrow));
 
   BtnKoniec = new TBitBtn(this);
   BtnKoniec->SetName("BtnKoniec");

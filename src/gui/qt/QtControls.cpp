@@ -55,9 +55,12 @@ class ButtonPeer : public QtPeer {
       return;
     }
     const int count = bitBtn->NumGlyphs();
-    QIcon icon(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 0, count)));
+    // The glyph made for the screen's scale, given with its own ratio.
+    const qreal ratio = Push()->devicePixelRatioF();
+    QIcon icon(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 0, count, ratio)));
     if (count >= 2)
-      icon.addPixmap(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 1, count)), QIcon::Disabled);
+      icon.addPixmap(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 1, count, ratio)),
+                     QIcon::Disabled);
     Push()->setIcon(icon);
     Push()->setIconSize(QSize(bitBtn->Glyph().Width() / count, bitBtn->Glyph().Height()));
   }

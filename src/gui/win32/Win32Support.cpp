@@ -170,10 +170,13 @@ std::vector<std::uint32_t> DrawnPixels(HDC reference, int width, int height,
 }
 
 // The VCL draws a glyph with the colour of its bottom-left pixel left out,
-// and a disabled one without a picture of its own as a grey outline.
-void DrawGlyph(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count,
+// and a disabled one without a picture of its own as a grey outline. The
+// picture is the one made for the nearest scale at or above the DPI's, at
+// the design's size at the DPI.
+void DrawGlyph(HDC dc, int x, int y, const TBitmap& design, int index, int count,
                COLORREF background, bool disabled, int dpi) {
-  if (bitmap.Empty() || count < 1) return;
+  if (design.Empty() || count < 1) return;
+  const TBitmap& bitmap = design.ForScale(Scale(100, dpi));
   const int width = bitmap.Width() / count;
   const std::uint32_t transparent = bitmap.Pixel(0, bitmap.Height() - 1) | 0xFF000000u;
   const std::uint32_t back = Pixel32(background);
@@ -187,8 +190,8 @@ void DrawGlyph(HDC dc, int x, int y, const TBitmap& bitmap, int index, int count
       part[static_cast<std::size_t>(row * width + col)] = out;
     }
   }
-  Blit(dc, x, y, width, bitmap.Height(), part.data(), Scale(width, dpi),
-       Scale(bitmap.Height(), dpi));
+  Blit(dc, x, y, width, bitmap.Height(), part.data(), Scale(design.Width() / count, dpi),
+       Scale(design.Height(), dpi));
 }
 
 SIZE TextExtent(HDC dc, HFONT font, const std::string& text) {
