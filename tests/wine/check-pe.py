@@ -11,7 +11,8 @@
   the loader would look for beside the program first);
 - `windres -i FILE -O rc` lists every RT_RCDATA resource of the payload
   script (the file list FILE_LST among them) and no other, the icon
-  MAINICON (32 x 32, 16 colours) and the version record with its values;
+  MAINICON (16 to 256 px, the 32 x 32 one in 16 colours) and the version
+  record with its values;
 - the application manifest (RT_MANIFEST, id 1, the only one) asks to run
   as the user who started it (highestAvailable, no uiAccess), names
   Vista, 7, 8, 8.1 and 10/11 as supported, says the program lays itself
@@ -69,7 +70,11 @@ VERSION_RECORD = [
     'VALUE "Comments", ""',
     'VALUE "Translation", 0x415, 1250',
 ]
-ICON_GROUP = '"\\040\\040\\020\\000", 1, 4,'  # 32 x 32, 16 colours, one plane, 4 bits
+# The icon's sizes: 16 and 32 at 100 %, 24 and 48 at 150 %, 32 and 64 at
+# 200 %, and Explorer's large views up to 256 (0 in the group's byte); the
+# 32 x 32 one in 16 colours (one plane, 4 bits), as ever.
+ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
+ICON_ENTRY = re.compile(r'"\\(\d{3})\\(\d{3})\\(\d{3})\\000", (\d+), (\d+),')
 
 
 RT_MANIFEST = 24
@@ -146,8 +151,14 @@ def check_resources(args, problems):
     if "FILE_LST" not in rcdata:
         problems.append("no FILE_LST")
     icon = [block for block in blocks if '"MAINICON" 14 /* RT_GROUP_ICON */' in block]
-    if not icon or ICON_GROUP not in icon[0]:
-        problems.append("no 32 x 32 16-colour icon group MAINICON")
+    entries = [tuple(int(v, 8) for v in e[:3]) + (int(e[4]),)
+               for e in ICON_ENTRY.findall(icon[0])] if icon else []
+    sizes = sorted((w or 256) for w, h, colours, bits in entries if w == h)
+    print("MAINICON sizes:", " ".join(map(str, sizes)))
+    if not icon or (32, 32, 16, 4) not in entries:
+        problems.append("no 32 x 32 16-colour icon in the group MAINICON")
+    if sizes != ICON_SIZES:
+        problems.append(f"MAINICON has the sizes {sizes}, not {ICON_SIZES}")
     if "/* RT_ICON */" not in text:
         problems.append("no icon image")
     version = [block for block in blocks if " VERSIONINFO" in block]
