@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -86,15 +87,20 @@ void ExpectLaidOutAt(gui::TForm& form, int dpi) {
   }
 }
 
-// No text wider or taller than the room its control gives it.
-void ExpectNoTextCut(gui::TForm& form) {
+// No text wider or taller than the room its control gives it; the names
+// of the controls whose text is cut, for the log.
+std::string ExpectNoTextCut(gui::TForm& form) {
+  std::string cut;
   for (gui::TControl* control : gui::AllControls(form)) {
     const auto fit = gui::win32::testing::MeasureCaption(*control);
     if (fit.textWidth == 0 && fit.textHeight == 0) continue;  // no text to cut
     SCOPED_TRACE(control->Name() + " \"" + control->Caption() + "\"");
     EXPECT_LE(fit.textWidth, fit.roomWidth);
     EXPECT_LE(fit.textHeight, fit.roomHeight);
+    if (fit.textWidth > fit.roomWidth || fit.textHeight > fit.roomHeight)
+      cut += (cut.empty() ? "" : ", ") + control->Name();
   }
+  return cut.empty() ? "none" : cut;
 }
 
 class DpiLayoutTest : public WizardTest {
@@ -105,7 +111,11 @@ class DpiLayoutTest : public WizardTest {
     if (!wasVisible) form.Show();
     gui::testing::ProcessEvents();
     ExpectLaidOutAt(form, ExpectedDpi());
-    ExpectNoTextCut(form);
+    const std::string cut = ExpectNoTextCut(form);
+    RECT client;
+    GetClientRect(HandleOf(form), &client);
+    std::cout << "dpi " << ExpectedDpi() << " " << file << ": client " << client.right << " x "
+              << client.bottom << ", texts cut: " << cut << "\n";
     // The 96-dpi pictures are the screenshot test's.
     if (std::getenv("TOVRA_EXPECTED_DPI")) {
       const auto folder = std::filesystem::current_path() / "screenshots" /
@@ -198,6 +208,45 @@ TEST_F(DpiLayoutTest, TheBannerIsDrawnFromThePictureMadeForItsScale) {
       differing += (shown.Pixel(place.left + x, place.top + y) | 0xFF000000u) !=
                    (expected.Pixel(x, y) | 0xFF000000u);
   EXPECT_EQ(differing, 0) << "of " << width * height << " pixels at " << percent << " %";
+}
+
+// The glyph of "Next" likewise: the one drawn for 150 or 200 %, its key
+// colour the button's face, shown as it is at 144 and 192 dpi and smoothed
+// down at 120, where the button's layout puts it (centred with its caption,
+// the design's 4 pixels between them).
+TEST_F(DpiLayoutTest, TheNextGlyphIsDrawnFromThePictureMadeForItsScale) {
+  StartUp();
+  const int dpi = ExpectedDpi();
+  const int percent = At(100, dpi);
+  const std::string_view made = percent <= 100   ? wizard::assets::NextArrow()
+                                : percent <= 150 ? wizard::assets::NextArrow(150)
+                                                 : wizard::assets::NextArrow(200);
+  const gui::TBitmap source = gui::TBitmap::FromBytes(made);
+  const std::uint32_t key = source.Pixel(0, source.Height() - 1) | 0xFF000000u;
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const std::uint32_t back = 0xFF000000u | (GetRValue(face) << 16) | (GetGValue(face) << 8) |
+                             GetBValue(face);
+  std::vector<std::uint32_t> keyed(source.Pixels());
+  for (std::uint32_t& p : keyed) p = (p | 0xFF000000u) == key ? back : p;
+  const gui::TBitmap onFace(source.Width(), source.Height(), std::move(keyed));
+  const int size = At(13, dpi);
+  const gui::TBitmap expected = source.Width() == size ? onFace : Smoothed(onFace, size, size);
+
+  gui::TBitBtn& next = *wizard::Form2->BtnDalej;
+  gui::testing::ProcessEvents();
+  const auto file = std::filesystem::temp_directory_path() / "glyph.png";
+  ASSERT_TRUE(gui::testing::SaveScreenshot(*wizard::Form2, file.string()));
+  const gui::TBitmap shown = ReadPicture(file.string());
+  const RECT button = PlaceOf(next);
+  const auto fit = gui::win32::testing::MeasureCaption(next);
+  const int left = button.left + fit.boxLeft - At(4, dpi) - size;
+  const int top = button.top + (button.bottom - button.top) / 2 - size / 2;
+  int differing = 0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      differing += (shown.Pixel(left + x, top + y) | 0xFF000000u) !=
+                   (expected.Pixel(x, y) | 0xFF000000u);
+  EXPECT_EQ(differing, 0) << "of " << size * size << " pixels at " << percent << " %";
 }
 
 // Wine never sends WM_DPICHANGED; the test sends it as Windows does when
