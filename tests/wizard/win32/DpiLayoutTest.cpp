@@ -118,8 +118,10 @@ class DpiLayoutTest : public WizardTest {
               << client.bottom << ", texts cut: " << cut << "\n";
     // The 96-dpi pictures are the screenshot test's.
     if (std::getenv("TOVRA_EXPECTED_DPI")) {
-      const auto folder = std::filesystem::current_path() / "screenshots" /
-                          ("dpi" + std::to_string(ExpectedDpi()));
+      // Taken once, at the first window: the directory dialog moves the
+      // process's current folder to the one it shows.
+      static const auto folder = std::filesystem::current_path() / "screenshots" /
+                                 ("dpi" + std::to_string(ExpectedDpi()));
       std::filesystem::create_directories(folder);
       EXPECT_TRUE(gui::testing::SaveScreenshot(form, (folder / file).string()));
     }
