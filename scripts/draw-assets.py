@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Draws the wizard's pictures into assets/: the banner (also at 150 and 200 %
 as banner-150.jpg and banner-200.jpg), the window icon (also as icon.ico,
-the Windows program's icon, at 16 to 256 px) and the button glyphs (also at
-150 and 200 % as NAME-150.png and NAME-200.png). Run by hand after a
+the Windows program's icon, at 16 to 256 px) and the button glyphs (the
+icon and the glyphs also at 150 and 200 % as NAME-150.png and NAME-200.png). Run by hand after a
 change; the output is committed.
 
     /usr/bin/python3 scripts/draw-assets.py [output-folder]
@@ -440,6 +440,9 @@ def main():
                            ("stock-ok", stock_ok), ("stock-cancel", stock_cancel),
                            ("stock-no", stock_no)):
             save_16(draw(k), os.path.join(out, f"{name}-{percent}.png"))
+    # The window's icon at 150 and 200 %, for the title bar and task bar.
+    for percent in GLYPH_SCALES:
+        save_16(window_icon_at(32 * percent // 100), os.path.join(out, f"icon-{percent}.png"))
     save_ico([window_icon_at(size) for size in ICON_SIZES], os.path.join(out, "icon.ico"))
 
 

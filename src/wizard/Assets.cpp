@@ -59,6 +59,7 @@ TOVRA_PICTURE(stock_no, "stock-no.png")
 #define TOVRA_GLYPH_SCALES(sym, name)            \
   TOVRA_PICTURE(sym##_150, name "-150.png")      \
   TOVRA_PICTURE(sym##_200, name "-200.png")
+TOVRA_GLYPH_SCALES(icon, "icon")
 TOVRA_GLYPH_SCALES(next, "next")
 TOVRA_GLYPH_SCALES(cancel_pair, "cancel-pair")
 TOVRA_GLYPH_SCALES(stock_ok, "stock-ok")
@@ -94,6 +95,7 @@ TOVRA_ASSET_VIEW(StockNo, stock_no)
                           : Block(tovra_asset_##sym##_150_begin, tovra_asset_##sym##_150_end); \
   }
 
+TOVRA_GLYPH_VIEW(WindowIcon, icon)
 TOVRA_GLYPH_VIEW(NextArrow, next)
 TOVRA_GLYPH_VIEW(CancelPair, cancel_pair)
 TOVRA_GLYPH_VIEW(StockOk, stock_ok)

@@ -17,8 +17,9 @@ std::string_view CancelPair();      // PNG (bitmap), 36 x 18: red cross, its dis
 std::string_view StockOk();         // PNG (bitmap), 18 x 18: green tick
 std::string_view StockCancel();     // PNG (bitmap), 18 x 18: red cross
 std::string_view StockNo();         // PNG (bitmap), 18 x 18: red circle with a bar
-// The glyphs drawn at 150 or 200 % (bitmaps): the design's size times 1.5 or
-// 2, rounded; `percent` is 150 or 200.
+// The icon and the glyphs drawn at 150 or 200 % (bitmaps): the design's
+// size times 1.5 or 2, rounded; `percent` is 150 or 200.
+std::string_view WindowIcon(int percent);
 std::string_view NextArrow(int percent);
 std::string_view CancelPair(int percent);
 std::string_view StockOk(int percent);

@@ -12,9 +12,9 @@
 namespace wizard {
 
 void RegisterStockGlyphs() {
-  gui::RegisterStockGlyph(gui::bkOK, design::Glyph(assets::StockOk(), assets::StockOk));
-  gui::RegisterStockGlyph(gui::bkCancel, design::Glyph(assets::StockCancel(), assets::StockCancel));
-  gui::RegisterStockGlyph(gui::bkNo, design::Glyph(assets::StockNo(), assets::StockNo));
+  gui::RegisterStockGlyph(gui::bkOK, design::Scaled(assets::StockOk(), assets::StockOk));
+  gui::RegisterStockGlyph(gui::bkCancel, design::Scaled(assets::StockCancel(), assets::StockCancel));
+  gui::RegisterStockGlyph(gui::bkNo, design::Scaled(assets::StockNo(), assets::StockNo));
 }
 
 void CreateWizardForms(gui::TApplication& application, const platform::Host& host) {

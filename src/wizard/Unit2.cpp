@@ -35,7 +35,7 @@ TForm2::TForm2(const platform::Host& host) : host_(host) {
   SetClientWidth(555);
   SetClientHeight(316);
   SetColor(clSkyBlue);
-  SetIcon(design::Picture(assets::WindowIcon()));
+  SetIcon(design::Scaled(assets::WindowIcon(), assets::WindowIcon));
   CreateButtons();
   CreateTargetFolderBox();
   CreateTextArea();
@@ -58,7 +58,7 @@ void TForm2::CreateButtons() {
   BtnDalej->SetFont(SansSerif(11, clBlack));
   BtnDalej->SetCaption("Next");
   BtnDalej->SetDefault(true);
-  BtnDalej->SetGlyph(design::Glyph(assets::NextArrow(), assets::NextArrow));
+  BtnDalej->SetGlyph(design::Scaled(assets::NextArrow(), assets::NextArrow));
 
   BtnKoniec = new TBitBtn(this);
   BtnKoniec->SetName("BtnKoniec");

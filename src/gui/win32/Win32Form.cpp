@@ -244,10 +244,10 @@ class FormPeer : public Win32Peer {
   }
 
   void SetIcon(const TBitmap& icon) override;
-  void ApplyIcon() {
-    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-  }
+  // The icon made for the nearest scale at or above the window's DPI, made
+  // anew when the DPI changes; the title bar's small one is the system's
+  // reduction of it.
+  void ApplyIcon();
 
  private:
   DWORD Style() const { return static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)); }
@@ -274,7 +274,7 @@ class FormPeer : public Win32Peer {
   }
 
   void FirstPainted() {
-    if (icon_) ApplyIcon();
+    if (!picture_.Empty()) ApplyIcon();
     ShowApplicationWindow();
   }
 
@@ -305,6 +305,7 @@ class FormPeer : public Win32Peer {
   bool skipNext_ = false;
   TRect applied_;        // the bounds the window was last made or placed with
   bool centre_ = false;  // to be made in the middle of the work area
+  TBitmap picture_;  // the icon as the design gives it, with its scales
   HICON icon_ = nullptr;
   int dpi_ = kDesignDpi;  // the DPI the window and its controls are laid out at
 };
@@ -429,11 +430,20 @@ void FormPeer::DpiChanged(int dpi, const RECT& suggested) {
     peer->Sync(Aspect::Font);
     peer->Sync(Aspect::Bounds);
   }
+  if (painted_ && !picture_.Empty()) ApplyIcon();
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void FormPeer::SetIcon(const TBitmap& icon) {
   if (icon.Empty()) return;
+  picture_ = icon;
+  if (painted_) ApplyIcon();
+}
+
+namespace {
+
+// An icon of the picture's own pixels and transparency.
+HICON IconOf(const TBitmap& icon) {
   BITMAPV5HEADER header{};
   header.bV5Size = sizeof(header);
   header.bV5Width = icon.Width();
@@ -450,18 +460,25 @@ void FormPeer::SetIcon(const TBitmap& icon) {
   HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
                                    &bits, nullptr, 0);
   ReleaseDC(nullptr, screen);
-  if (!color) return;
+  if (!color) return nullptr;
   std::copy(icon.Pixels().begin(), icon.Pixels().end(), static_cast<std::uint32_t*>(bits));
   HBITMAP mask = CreateBitmap(icon.Width(), icon.Height(), 1, 1, nullptr);
   ICONINFO info{TRUE, 0, 0, mask, color};
   HICON made = CreateIconIndirect(&info);
   DeleteObject(mask);
   DeleteObject(color);
+  return made;
+}
+
+}  // namespace
+
+void FormPeer::ApplyIcon() {
+  HICON made = IconOf(picture_.ForScale(Scale(100, dpi_)));
   if (!made) return;
-  HICON old = icon_;
+  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made));
+  if (icon_) DestroyIcon(icon_);
   icon_ = made;
-  if (painted_) ApplyIcon();
-  if (old) DestroyIcon(old);
 }
 
 }  // namespace gui::win32

@@ -68,6 +68,25 @@ TEST_F(WizardTest, AtTwiceTheScaleTheNextGlyphIsThePictureDrawnAt200Percent) {
   EXPECT_EQ(differing, 0) << "of " << made.Width() * made.Height() << " pixels";
 }
 
+// The window's icon carries the pictures drawn for 150 and 200 %, so that
+// a title bar or task bar at twice the scale gets the 64 px one.
+TEST_F(WizardTest, AtTwiceTheScaleTheWindowsIconCarriesItsLargerPictures) {
+  StartUp();
+  const QIcon icon = static_cast<gui::qt::QtPeer*>(wizard::Form2->Peer())->Widget()->windowIcon();
+  const QList<QSize> sizes = icon.availableSizes();
+  for (const QSize size : {QSize(32, 32), QSize(48, 48), QSize(64, 64)})
+    EXPECT_TRUE(sizes.contains(size)) << size.width();
+  const QImage shown = icon.pixmap(QSize(64, 64)).toImage();
+  const gui::TBitmap made = gui::TBitmap::FromBytes(wizard::assets::WindowIcon(200));
+  ASSERT_EQ(shown.size(), QSize(made.Width(), made.Height()));
+  int differing = 0;
+  for (int y = 0; y < made.Height(); ++y)
+    for (int x = 0; x < made.Width(); ++x)
+      differing += (qAlpha(made.Pixel(x, y)) == 0 ? 0u : made.Pixel(x, y)) !=
+                   (qAlpha(shown.pixel(x, y)) == 0 ? 0u : shown.pixel(x, y));
+  EXPECT_EQ(differing, 0) << "of " << made.Width() * made.Height() << " pixels";
+}
+
 TEST_F(WizardTest, AtTwiceTheScaleEveryWindowIsDrawnAtTwiceItsSize) {
   StartUp();
   const auto folder = std::filesystem::current_path() / "screenshots" / "2x";

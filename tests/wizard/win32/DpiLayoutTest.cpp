@@ -251,6 +251,30 @@ TEST_F(DpiLayoutTest, TheNextGlyphIsDrawnFromThePictureMadeForItsScale) {
   EXPECT_EQ(differing, 0) << "of " << size * size << " pixels at " << percent << " %";
 }
 
+// The width of the window's icon as the title bar and task bar get it.
+int IconWidth(HWND hwnd) {
+  auto* icon = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0));
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectA(info.hbmColor, sizeof bitmap, &bitmap);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+// The icon drawn for the nearest scale at or above the DPI's: 32, 48 or 64 px.
+int IconMadeFor(int dpi) {
+  const int percent = At(100, dpi);
+  return percent <= 100 ? 32 : percent <= 150 ? 48 : 64;
+}
+
+TEST_F(DpiLayoutTest, TheWindowsIconIsThePictureMadeForItsScale) {
+  StartUp();
+  gui::testing::ProcessEvents();
+  EXPECT_EQ(IconWidth(HandleOf(*wizard::Form2)), IconMadeFor(ExpectedDpi()));
+}
+
 // Wine never sends WM_DPICHANGED; the test sends it as Windows does when
 // the window is dragged to a monitor of another scale, then sends the
 // first DPI back: the window must be what it was, pixel for pixel.
@@ -294,6 +318,7 @@ TEST_F(DpiLayoutTest, DpiChangedLaysTheFormOutAgainInTheSuggestedRectangle) {
              sizeof font, &font);
   EXPECT_EQ(font.lfHeight, -At(11, next)) << "the edit's font at the new DPI";
   EXPECT_EQ(gui::testing::FocusedControl(form), wizard::Form2->Edit1);
+  EXPECT_EQ(IconWidth(HandleOf(form)), IconMadeFor(next)) << "the icon made anew";
   std::size_t i = 0;
   for (gui::TControl* control : gui::AllControls(form))
     EXPECT_EQ(TextOf(HandleOf(*control)), texts[i++]) << control->Name();
