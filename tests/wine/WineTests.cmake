@@ -100,12 +100,13 @@ endfunction()
 # Everything that carries the payload is laid out for the loader to map.
 tovra_pe_check(pe.test_program install_probe console --file-alignment 4096)
 if(TARGET Setup)
-  # The program without its payload is about 1.1 MiB (x86; 115 KiB of it
-  # the banner at 150 and 200 %, the JPEG files themselves); iostreams once
-  # added 650 KiB unnoticed, so a ceiling with room for growth catches that.
+  # The program without its payload is about 1200 KiB (x86; of it 115 KiB
+  # the banner at 150 and 200 %, kept as JPEG files, and 70 KiB the glyphs
+  # and the icon at those scales, as bitmaps); iostreams once added 650 KiB
+  # unnoticed, so a ceiling with room for growth below that catches it.
   # ole32 (COM, for the shortcuts) waits until a shortcut is made.
   # oleacc and oleaut32 wait for the first question of a screen reader.
-  tovra_pe_check(pe.setup Setup gui --max-code-kib 1280 --loaded-on-demand ole32.dll
+  tovra_pe_check(pe.setup Setup gui --max-code-kib 1536 --loaded-on-demand ole32.dll
     --loaded-on-demand oleacc.dll --loaded-on-demand oleaut32.dll --file-alignment 4096)
 endif()
 
