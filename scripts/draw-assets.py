@@ -1,6 +1,9 @@
 #!/usr/bin/python3
-"""Draws the wizard's pictures into assets/: the banner, the window icon (also
-as icon.ico, the Windows program's icon) and the button glyphs. Run by hand after a change; the output is committed.
+"""Draws the wizard's pictures into assets/: the banner (also at 150 and 200 %
+as banner-150.jpg and banner-200.jpg), the window icon (also as icon.ico,
+the Windows program's icon, at 16 to 256 px) and the button glyphs (the
+icon and the glyphs also at 150 and 200 % as NAME-150.png and NAME-200.png). Run by hand after a
+change; the output is committed.
 
     /usr/bin/python3 scripts/draw-assets.py [output-folder]
 
@@ -8,6 +11,7 @@ Debian's python3-pil lives with the system interpreter, hence the shebang.
 Small pictures are pixel art in the 16 colours of the VGA palette; fuchsia is
 their transparent colour (a tRNS entry), as Windows glyphs use a key colour.
 """
+import io
 import os
 import struct
 import sys
@@ -44,9 +48,9 @@ def save_16(img, path):
     img.save(path, bits=4, transparency=alpha, optimize=False)
 
 
-def save_ico(img, path):
-    """A classic 16-colour icon file: one 4-bit DIB with its AND mask, the
-    key colour transparent, as Windows 95 era resource compilers made them."""
+def ico_dib(img):
+    """One icon image as a 4-bit DIB with its AND mask, the key colour
+    transparent, as Windows 95 era resource compilers made them."""
     width, height = img.size
     palette = img.getpalette()[:48]
     xor_stride = (width * 4 + 31) // 32 * 4
@@ -67,11 +71,34 @@ def save_ico(img, path):
     colours = b"".join(bytes((b, g, r, 0)) for r, g, b in zip(*[iter(palette)] * 3))
     header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 4, 0,
                          len(xor) + len(mask), 0, 0, 16, 0)
-    image = header + colours + bytes(xor) + bytes(mask)
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack(
-        "<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 6 + 16)
+    return header + colours + bytes(xor) + bytes(mask)
+
+
+def ico_png(img):
+    """A 256 px icon image as a PNG, as Windows Vista and later keep their
+    largest icons (a 4-bit DIB of that size would be 40 KB); 32-bit RGBA,
+    the one PNG form Windows reads in an icon."""
+    out = io.BytesIO()
+    alpha = bytes(0 if i == CLEAR else 255 for i in range(16))
+    rgba = img.copy()
+    rgba.info["transparency"] = alpha
+    rgba.convert("RGBA").save(out, "PNG", optimize=False)
+    return out.getvalue()
+
+
+def save_ico(images, path):
+    """An icon file with one image per size, smallest first."""
+    blobs = [ico_png(img) if img.width >= 256 else ico_dib(img) for img in images]
+    offset = 6 + 16 * len(images)
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    for img, blob in zip(images, blobs):
+        # 0 in the width and height bytes means 256.
+        colours, bits = (0, 32) if img.width >= 256 else (16, 4)
+        directory += struct.pack("<BBBBHHII", img.width % 256, img.height % 256, colours, 0, 1,
+                                 bits, len(blob), offset)
+        offset += len(blob)
     with open(path, "wb") as handle:
-        handle.write(directory + image)
+        handle.write(directory + b"".join(blobs))
 
 
 def from_rows(rows, keys):
@@ -105,70 +132,116 @@ def next_arrow():
     return from_rows(NEXT_ARROW, {"K": "black", "L": "lime", "G": "green"})
 
 
-def cross(draw, ox, oy, body, shade):
+# The glyphs and the icon above 100 % (and the icon's other sizes): the same
+# shapes drawn at the scale in the same 16 colours, not the 100 % pixels
+# repeated. `k` is the scale, 1.5 or 2 for the glyphs; a length of the
+# design is round(v * k) pixels.
+
+def at(k, *values):
+    return [int(round(v * k)) for v in values]
+
+
+def shaped_arrow(k, keys, top_left, width, height):
+    """An arrow pointing right, of the 13-pixel design's shape (NEXT_ARROW):
+    its upper half in one colour, its lower in the other, edged in black."""
+    img = palette_image(width, height)
+    ox, oy = top_left
+    # The design's pixel centres; a pixel at scale k spans [c k, (c + 1) k).
+    corners = [(0, 4), (6, 4), (6, 0.5), (11.5, 6), (6, 11.5), (6, 8), (0, 8)]
+    points = [(ox + (x + 0.5) * k - 0.5, oy + (y + 0.5) * k - 0.5) for x, y in corners]
+    shape = Image.new("1", img.size, 0)
+    ImageDraw.Draw(shape).polygon(points, fill=1)
+    middle = oy + 6 * k
+    for y in range(height):
+        for x in range(width):
+            if shape.getpixel((x, y)):
+                img.putpixel((x, y), C[keys["upper"] if y < middle else keys["lower"]])
+    ImageDraw.Draw(img).polygon(points, outline=C["black"], width=max(1, int(round(k))))
+    return img
+
+
+def next_arrow_at(k):
+    size = int(round(13 * k))
+    return shaped_arrow(k, {"upper": "lime", "lower": "green"}, (0, 0), size, size)
+
+
+def cross(draw, ox, oy, body, shade, k=1):
     """A red cross of two thick strokes, with a shade below-right."""
-    for dx, fill in ((1, shade), (0, body)):
-        draw.line([(ox + 4 + dx, oy + 4 + dx), (ox + 13 + dx, oy + 13 + dx)], fill=fill, width=3)
-        draw.line([(ox + 13 + dx, oy + 4 + dx), (ox + 4 + dx, oy + 13 + dx)], fill=fill, width=3)
+    width = int(round(3 * k))
+    for dx, fill in ((int(round(k)), shade), (0, body)):
+        a, b = at(k, 4, 13)
+        draw.line([(ox + a + dx, oy + a + dx), (ox + b + dx, oy + b + dx)], fill=fill, width=width)
+        draw.line([(ox + b + dx, oy + a + dx), (ox + a + dx, oy + b + dx)], fill=fill, width=width)
 
 
-def cross_outline(img, ox, oy, edge, light):
+def cross_outline(img, ox, oy, edge, light, k=1):
     """The grey outline of the cross: the edge of its shape, embossed."""
-    mask = palette_image(18, 18)
-    cross(ImageDraw.Draw(mask), 0, 0, C["black"], C["black"])
-    inside = {(x, y) for y in range(18) for x in range(18) if mask.getpixel((x, y)) != CLEAR}
+    size = int(round(18 * k))
+    mask = palette_image(size, size)
+    cross(ImageDraw.Draw(mask), 0, 0, C["black"], C["black"], k)
+    inside = {(x, y) for y in range(size) for x in range(size) if mask.getpixel((x, y)) != CLEAR}
+    # The edge is as thick as the design's one pixel at the scale.
+    reach = range(1, int(round(k)) + 1)
 
     def is_edge(x, y):
         return (x, y) in inside and any(
-            (x + dx, y + dy) not in inside for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            (x + dx * r, y + dy * r) not in inside
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)) for r in reach)
 
+    shift = int(round(k))
     for (x, y) in inside:
-        if is_edge(x, y) and x + 1 < 18 and y + 1 < 18:
-            img.putpixel((ox + x + 1, oy + y + 1), light)
+        if is_edge(x, y) and x + shift < size and y + shift < size:
+            img.putpixel((ox + x + shift, oy + y + shift), light)
     for (x, y) in inside:
         if is_edge(x, y):
             img.putpixel((ox + x, oy + y), edge)
 
 
-def cancel_pair():
-    img = palette_image(36, 18)
-    cross(ImageDraw.Draw(img), 0, 0, C["red"], C["maroon"])
-    cross_outline(img, 18, 0, C["gray"], C["white"])
+def cancel_pair(k=1):
+    size = int(round(18 * k))
+    img = palette_image(2 * size, size)
+    cross(ImageDraw.Draw(img), 0, 0, C["red"], C["maroon"], k)
+    cross_outline(img, size, 0, C["gray"], C["white"], k)
     return img
 
 
-def stock_cancel():
-    img = palette_image(18, 18)
-    cross(ImageDraw.Draw(img), 0, 0, C["red"], C["maroon"])
+def stock_cancel(k=1):
+    img = palette_image(*at(k, 18, 18))
+    cross(ImageDraw.Draw(img), 0, 0, C["red"], C["maroon"], k)
     return img
 
 
-def stock_ok():
-    img = palette_image(18, 18)
+def stock_ok(k=1):
+    img = palette_image(*at(k, 18, 18))
     draw = ImageDraw.Draw(img)
-    for dx, fill in ((1, C["green"]), (0, C["lime"])):
-        draw.line([(3 + dx, 9 + dx), (7 + dx, 13 + dx), (15 + dx, 4 + dx)], fill=fill, width=3)
+    for dx, fill in ((int(round(k)), C["green"]), (0, C["lime"])):
+        points = [tuple(v + dx for v in at(k, *p)) for p in ((3, 9), (7, 13), (15, 4))]
+        draw.line(points, fill=fill, width=int(round(3 * k)))
     return img
 
 
-def stock_no():
-    img = palette_image(18, 18)
+def stock_no(k=1):
+    img = palette_image(*at(k, 18, 18))
     draw = ImageDraw.Draw(img)
-    draw.ellipse([2, 2, 16, 16], outline=C["maroon"], width=3)
-    draw.ellipse([1, 1, 15, 15], outline=C["red"], width=3)
-    draw.line([(4, 4), (12, 12)], fill=C["red"], width=3)
+    width = int(round(3 * k))
+    draw.ellipse(at(k, 2, 2, 16, 16), outline=C["maroon"], width=width)
+    draw.ellipse(at(k, 1, 1, 15, 15), outline=C["red"], width=width)
+    draw.line([tuple(at(k, 4, 4)), tuple(at(k, 12, 12))], fill=C["red"], width=width)
     return img
 
 
-def floppy(draw, x, y, body, edge):
+def floppy(draw, x, y, body, edge, k=1):
+    def box(*v):
+        return [x + a if i % 2 == 0 else y + a for i, a in enumerate(at(k, *v))]
+
     s = 16
-    draw.polygon([(x, y), (x + s - 3, y), (x + s, y + 3), (x + s, y + s), (x, y + s)],
-                 fill=body, outline=edge)
-    draw.rectangle([x + 4, y, x + 11, y + 5], fill=C["silver"], outline=edge)
-    draw.rectangle([x + 8, y + 1, x + 9, y + 4], fill=edge)
-    draw.rectangle([x + 3, y + 8, x + 13, y + s - 1], fill=C["white"], outline=edge)
-    draw.line([(x + 5, y + 10), (x + 11, y + 10)], fill=C["navy"])
-    draw.line([(x + 5, y + 12), (x + 10, y + 12)], fill=C["navy"])
+    corners = ((0, 0), (s - 3, 0), (s, 3), (s, s), (0, s))
+    draw.polygon([(x + a, y + b) for a, b in (at(k, *c) for c in corners)], fill=body, outline=edge)
+    draw.rectangle(box(4, 0, 11, 5), fill=C["silver"], outline=edge)
+    draw.rectangle(box(8, 1, 9, 4), fill=edge)
+    draw.rectangle(box(3, 8, 13, s - 1), fill=C["white"], outline=edge)
+    draw.line(box(5, 10, 11, 10), fill=C["navy"], width=max(1, int(round(k))))
+    draw.line(box(5, 12, 10, 12), fill=C["navy"], width=max(1, int(round(k))))
 
 
 ARROW_32 = [
@@ -199,6 +272,31 @@ def window_icon():
             px = arrow.getpixel((x, y))
             if px != CLEAR:
                 img.putpixel((20 + x, 18 + y), px)
+    return img
+
+
+# The icon's sizes: Windows takes 16 and 32 at 100 %, 24 and 48 at 150 %,
+# 32 and 64 at 200 %, and Explorer's large views up to 256.
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def window_icon_at(size):
+    """The 32 px icon's drawing at another size. The arrow is the glyph's
+    shape (its 13 rows are ARROW_32's less its last column), in red."""
+    if size == 32:
+        return window_icon()
+    k = size / 32
+    img = palette_image(size, size)
+    draw = ImageDraw.Draw(img)
+    floppy(draw, *at(k, 1, 1), C["blue"], C["navy"], k)
+    floppy(draw, *at(k, 8, 8), C["black"], C["gray"], k)
+    arrow = shaped_arrow(k, {"upper": "red", "lower": "maroon"}, (0, 0), *at(k, 12, 13))
+    ax, ay = at(k, 20, 18)
+    for y in range(arrow.height):
+        for x in range(arrow.width):
+            px = arrow.getpixel((x, y))
+            if px != CLEAR and ax + x < size and ay + y < size:
+                img.putpixel((ax + x, ay + y), px)
     return img
 
 
@@ -304,7 +402,14 @@ def lettering(img):
                              anchor="mm", stroke_width=SCALE, stroke_fill=(0, 40, 140))
 
 
-def banner():
+# The banner at 100, 150 and 200 %: one drawing at three times the design's
+# size, reduced to each. The program takes the one at or above its scale.
+BANNER_SCALES = (100, 150, 200)
+# The glyphs' larger scales; at 100 % they are the pixel art above.
+GLYPH_SCALES = (150, 200)
+
+
+def banner(percent=100):
     img = gradient(212 * SCALE, 312 * SCALE, (18, 42, 110), (120, 170, 230))
     draw = ImageDraw.Draw(img)
     control_panel(draw)
@@ -314,20 +419,31 @@ def banner():
     arrow(draw, (176, 136), (134, 158), orange)
     computer(draw)
     lettering(img)
-    return img.resize((212, 312), Image.LANCZOS)
+    return img.resize((212 * percent // 100, 312 * percent // 100), Image.LANCZOS)
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "assets")
     os.makedirs(out, exist_ok=True)
-    banner().save(os.path.join(out, "banner.jpg"), "JPEG", quality=90, progressive=False,
-                  optimize=False, subsampling=0)
+    for percent in BANNER_SCALES:
+        name = "banner.jpg" if percent == 100 else f"banner-{percent}.jpg"
+        banner(percent).save(os.path.join(out, name), "JPEG", quality=90, progressive=False,
+                             optimize=False, subsampling=0)
     for name, picture in (("icon.png", window_icon()), ("next.png", next_arrow()),
                           ("cancel-pair.png", cancel_pair()), ("stock-ok.png", stock_ok()),
                           ("stock-cancel.png", stock_cancel()), ("stock-no.png", stock_no())):
         save_16(picture, os.path.join(out, name))
-    save_ico(window_icon(), os.path.join(out, "icon.ico"))
+    for percent in GLYPH_SCALES:
+        k = percent / 100
+        for name, draw in (("next", next_arrow_at), ("cancel-pair", cancel_pair),
+                           ("stock-ok", stock_ok), ("stock-cancel", stock_cancel),
+                           ("stock-no", stock_no)):
+            save_16(draw(k), os.path.join(out, f"{name}-{percent}.png"))
+    # The window's icon at 150 and 200 %, for the title bar and task bar.
+    for percent in GLYPH_SCALES:
+        save_16(window_icon_at(32 * percent // 100), os.path.join(out, f"icon-{percent}.png"))
+    save_ico([window_icon_at(size) for size in ICON_SIZES], os.path.join(out, "icon.ico"))
 
 
 if __name__ == "__main__":

@@ -2,8 +2,10 @@
 // made from picture files.
 #include "gui/Graphics.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,29 @@ const std::vector<std::uint32_t>& TBitmap::Pixels() const {
 }
 
 TBitmap TBitmap::FromBytes(std::string_view bytes) { return Application().DecodeImage(bytes); }
+
+void TBitmap::AddScale(int percent, std::string_view encoded) {
+  if (!scales_) scales_ = std::make_shared<std::vector<Scaled>>();
+  scales_->push_back({percent, encoded, std::nullopt});
+  std::sort(scales_->begin(), scales_->end(),
+            [](const Scaled& a, const Scaled& b) { return a.percent < b.percent; });
+}
+
+// A picture that does not decode is never drawn: the design's is, scaled.
+const TBitmap& TBitmap::ForScale(int percent) const {
+  if (percent <= 100 || !scales_ || scales_->empty()) return *this;
+  auto it = std::find_if(scales_->begin(), scales_->end(),
+                         [percent](const Scaled& s) { return s.percent >= percent; });
+  Scaled& chosen = it == scales_->end() ? scales_->back() : *it;
+  if (!chosen.decoded) {
+    try {
+      chosen.decoded = std::make_shared<const TBitmap>(FromBytes(chosen.encoded));
+    } catch (const base::Exception&) {
+      chosen.decoded = nullptr;
+    }
+  }
+  return *chosen.decoded ? **chosen.decoded : *this;
+}
 
 namespace {
 

@@ -98,9 +98,26 @@ class TBitmap {
   // the bytes are no picture.
   static TBitmap FromBytes(std::string_view bytes);
 
+  // The same picture drawn for a display scale above 100 % (150, 200), as
+  // the bytes of a picture file that outlive the bitmap; decoded when first
+  // asked for. Width() and Height() stay the design's size.
+  void AddScale(int percent, std::string_view encoded);
+  // The picture made for the nearest scale at or above `percent` (the
+  // largest there is above 100 % when none is), this one at 100 % or below
+  // or when the other cannot be decoded.
+  const TBitmap& ForScale(int percent) const;
+
  private:
+  struct Scaled {
+    int percent;
+    std::string_view encoded;
+    std::optional<std::shared_ptr<const TBitmap>> decoded;  // nullptr: undecodable
+  };
+
   int width_ = 0;
   int height_ = 0;
+  // Shared by the copies, as the pixels are; decoding fills it in.
+  std::shared_ptr<std::vector<Scaled>> scales_;
   // Never changed once made, so copies share them: a control keeps its own
   // copy of a picture, and a backend may draw straight from them.
   std::shared_ptr<const std::vector<std::uint32_t>> pixels_;

@@ -46,12 +46,25 @@
   extern "C" const char tovra_asset_##sym##_end[];
 
 TOVRA_PICTURE(banner, "banner.jpg")
+// The larger banners stay JPEG files: decoded only on a display that needs
+// them, they would add megabytes to every program as bitmaps.
+TOVRA_ASSET(banner_150, "banner-150.jpg")
+TOVRA_ASSET(banner_200, "banner-200.jpg")
 TOVRA_PICTURE(icon, "icon.png")
 TOVRA_PICTURE(next, "next.png")
 TOVRA_PICTURE(cancel_pair, "cancel-pair.png")
 TOVRA_PICTURE(stock_ok, "stock-ok.png")
 TOVRA_PICTURE(stock_cancel, "stock-cancel.png")
 TOVRA_PICTURE(stock_no, "stock-no.png")
+#define TOVRA_GLYPH_SCALES(sym, name)            \
+  TOVRA_PICTURE(sym##_150, name "-150.png")      \
+  TOVRA_PICTURE(sym##_200, name "-200.png")
+TOVRA_GLYPH_SCALES(icon, "icon")
+TOVRA_GLYPH_SCALES(next, "next")
+TOVRA_GLYPH_SCALES(cancel_pair, "cancel-pair")
+TOVRA_GLYPH_SCALES(stock_ok, "stock-ok")
+TOVRA_GLYPH_SCALES(stock_cancel, "stock-cancel")
+TOVRA_GLYPH_SCALES(stock_no, "stock-no")
 TOVRA_ASSET(licence_en, "licence-en.txt")
 TOVRA_ASSET_AT(licence_pl, TOVRA_POLISH_LICENCE)
 
@@ -67,12 +80,27 @@ std::string_view Block(const char* begin, const char* end) {
   std::string_view fn() { return Block(tovra_asset_##sym##_begin, tovra_asset_##sym##_end); }
 
 TOVRA_ASSET_VIEW(Banner, banner)
+TOVRA_ASSET_VIEW(Banner150, banner_150)
+TOVRA_ASSET_VIEW(Banner200, banner_200)
 TOVRA_ASSET_VIEW(WindowIcon, icon)
 TOVRA_ASSET_VIEW(NextArrow, next)
 TOVRA_ASSET_VIEW(CancelPair, cancel_pair)
 TOVRA_ASSET_VIEW(StockOk, stock_ok)
 TOVRA_ASSET_VIEW(StockCancel, stock_cancel)
 TOVRA_ASSET_VIEW(StockNo, stock_no)
+
+#define TOVRA_GLYPH_VIEW(fn, sym)                                                    \
+  std::string_view fn(int percent) {                                                \
+    return percent >= 200 ? Block(tovra_asset_##sym##_200_begin, tovra_asset_##sym##_200_end) \
+                          : Block(tovra_asset_##sym##_150_begin, tovra_asset_##sym##_150_end); \
+  }
+
+TOVRA_GLYPH_VIEW(WindowIcon, icon)
+TOVRA_GLYPH_VIEW(NextArrow, next)
+TOVRA_GLYPH_VIEW(CancelPair, cancel_pair)
+TOVRA_GLYPH_VIEW(StockOk, stock_ok)
+TOVRA_GLYPH_VIEW(StockCancel, stock_cancel)
+TOVRA_GLYPH_VIEW(StockNo, stock_no)
 TOVRA_ASSET_VIEW(LicenceEnglish, licence_en)
 TOVRA_ASSET_VIEW(LicencePolish, licence_pl)
 

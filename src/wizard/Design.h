@@ -37,6 +37,14 @@ inline gui::TBitmap Picture(std::string_view bytes) {
   return picture;
 }
 
+// A picture with the ones drawn for 150 and 200 % beside it; `at` gives a
+// scale's bytes (one of the functions of Assets.h).
+inline gui::TBitmap Scaled(std::string_view design, std::string_view (*at)(int)) {
+  gui::TBitmap glyph = Picture(design);
+  for (int percent : {150, 200}) glyph.AddScale(percent, at(percent));
+  return glyph;
+}
+
 // Places a control as the designer left it.
 inline void Place(gui::TControl& control, int left, int top, int width, int height) {
   control.SetBounds(left, top, width, height);

@@ -54,7 +54,7 @@ void TLicenceDialog::CreateButtons(const LicenceDesign& design) {
   BitBtn1->SetDefault(true);
   BitBtn1->SetEnabled(false);
   BitBtn1->SetModalResult(mrYes);
-  BitBtn1->SetGlyph(design::Picture(assets::NextArrow()));
+  BitBtn1->SetGlyph(design::Scaled(assets::NextArrow(), assets::NextArrow));
 
   BitBtn2 = new TBitBtn(Panel1);
   BitBtn2->SetName("BitBtn2");

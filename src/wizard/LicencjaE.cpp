@@ -25,7 +25,7 @@ LicenceDesign English() {
     button.SetCaption("C&ancel");
     button.SetCancel(true);
     button.SetModalResult(gui::mrCancel);
-    button.SetGlyph(design::Picture(assets::CancelPair()));
+    button.SetGlyph(design::Scaled(assets::CancelPair(), assets::CancelPair));
     button.SetNumGlyphs(2);
   };
   d.acceptCaption = "Accept";

@@ -15,9 +15,9 @@
 namespace wizard {
 
 void RegisterStockGlyphs() {
-  gui::RegisterStockGlyph(gui::bkOK, design::Picture(assets::StockOk()));
-  gui::RegisterStockGlyph(gui::bkCancel, design::Picture(assets::StockCancel()));
-  gui::RegisterStockGlyph(gui::bkNo, design::Picture(assets::StockNo()));
+  gui::RegisterStockGlyph(gui::bkOK, design::Scaled(assets::StockOk(), assets::StockOk));
+  gui::RegisterStockGlyph(gui::bkCancel, design::Scaled(assets::StockCancel(), assets::StockCancel));
+  gui::RegisterStockGlyph(gui::bkNo, design::Scaled(assets::StockNo(), assets::StockNo));
 }
 
 void CreateWizardForms(gui::TApplication& application, const platform::Host& host) {

@@ -38,7 +38,7 @@ TForm2::TForm2(const platform::Host& host) : host_(host) {
   SetClientWidth(555);
   SetClientHeight(316);
   SetColor(clSkyBlue);
-  SetIcon(design::Picture(assets::WindowIcon()));
+  SetIcon(design::Scaled(assets::WindowIcon(), assets::WindowIcon));
   CreateButtons();
   CreateTargetFolderBox();
   CreateTextArea();
@@ -61,7 +61,7 @@ void TForm2::CreateButtons() {
   BtnDalej->SetFont(SansSerif(11, clBlack));
   BtnDalej->SetCaption("Next");
   BtnDalej->SetDefault(true);
-  BtnDalej->SetGlyph(design::Picture(assets::NextArrow()));
+  BtnDalej->SetGlyph(design::Scaled(assets::NextArrow(), assets::NextArrow));
 
   BtnKoniec = new TBitBtn(this);
   BtnKoniec->SetName("BtnKoniec");
@@ -147,7 +147,10 @@ void TForm2::CreateBanner() {
   Image2->SetName("Image2");
   Place(*Image2, 1, 0, 214, 316);
   Image2->SetAlign(alLeft);
-  Image2->SetPicture(design::Picture(assets::Banner()));
+  gui::TBitmap banner = design::Picture(assets::Banner());
+  banner.AddScale(150, assets::Banner150());
+  banner.AddScale(200, assets::Banner200());
+  Image2->SetPicture(banner);
   Image2->SetAltText("RuvodO");
 }
 

@@ -475,7 +475,10 @@ TEST_F(GuiTest, OnlyTheModalFormTakesKeys) {
 
 // --- the gauge ---
 
-TEST_F(GuiTest, GaugeDrawsTheDonePartAndTheWholePercentageInItsColours) {
+// The percentage is white over the caption-blue done part, but white on the
+// grey face would be unreadable: over each part it takes the text colour
+// that belongs with that part (both are the scheme's colours).
+TEST_F(GuiTest, GaugeDrawsTheDonePartAndThePercentageInTheTextColourOfThePartBehind) {
   auto form = MakeForm<GaugeForm>();
   TGauge& g = form->ShowGauge(1000);
   g.SetProgress(509);
@@ -487,11 +490,18 @@ TEST_F(GuiTest, GaugeDrawsTheDonePartAndTheWholePercentageInItsColours) {
   g.SetProgress(250);
   EXPECT_EQ(gui::testing::PixelAt(g, 5, 2), ColorToRGB(clActiveCaption));
   EXPECT_EQ(gui::testing::PixelAt(g, 300, 2), ColorToRGB(clBtnFace));
-  int white = 0;
-  for (int x = 150; x < 185; ++x) {
-    for (int y = 4; y < 18; ++y) white += gui::testing::PixelAt(g, x, y) == clWhite;
-  }
-  EXPECT_GT(white, 10) << "the percentage is drawn in white in the middle";
+  const auto count = [&g](TColor colour) {
+    int n = 0;
+    for (int x = 150; x < 185; ++x) {
+      for (int y = 4; y < 18; ++y) n += gui::testing::PixelAt(g, x, y) == colour;
+    }
+    return n;
+  };
+  EXPECT_GT(count(ColorToRGB(clBtnText)), 10) << "over the face, in the button text's colour";
+  EXPECT_EQ(count(clWhite), 0);
+  g.SetProgress(750);
+  EXPECT_GT(count(ColorToRGB(clCaptionText)), 10) << "over the done part, in the caption's";
+  EXPECT_EQ(count(ColorToRGB(clBtnText)), 0);
 }
 
 // The installation's progress must reach the screen while the run still

@@ -100,11 +100,13 @@ endfunction()
 # Everything that carries the payload is laid out for the loader to map.
 tovra_pe_check(pe.test_program install_probe console --file-alignment 4096)
 if(TARGET Setup)
-  # The program without its payload is about 650 KiB; iostreams once
-  # doubled it unnoticed, so a ceiling with room for growth catches that.
+  # The program without its payload is about 1200 KiB (x86; of it 115 KiB
+  # the banner at 150 and 200 %, kept as JPEG files, and 70 KiB the glyphs
+  # and the icon at those scales, as bitmaps); iostreams once added 650 KiB
+  # unnoticed, so a ceiling with room for growth below that catches it.
   # ole32 (COM, for the shortcuts) waits until a shortcut is made.
   # oleacc and oleaut32 wait for the first question of a screen reader.
-  tovra_pe_check(pe.setup Setup gui --max-code-kib 1024 --loaded-on-demand ole32.dll
+  tovra_pe_check(pe.setup Setup gui --max-code-kib 1536 --loaded-on-demand ole32.dll
     --loaded-on-demand oleacc.dll --loaded-on-demand oleaut32.dll --file-alignment 4096)
 endif()
 
@@ -124,6 +126,48 @@ function(tovra_wine_display_test name program)
     # The stress command (tests/stress.py) runs what is labelled so.
     set_tests_properties(${name}${suffix} PROPERTIES LABELS display)
   endforeach()
+endfunction()
+
+# tovra_wine_dpi_test(NAME program DPI): a display test at another DPI than
+# 96, in the C locale only (what a DPI changes is the layout, not the
+# texts). The prefix's LogPixels is set before the wineserver starts again,
+# which is when Wine reads it, and the desktop window is the 1024 x 768 of
+# the other display tests at that scale, as a scaled screen is: Wine keeps
+# windows inside the desktop. TOVRA_EXPECTED_DPI tells the program which
+# DPI it must find, so a prefix that kept 96 fails rather than passes.
+function(tovra_wine_dpi_test name program dpi)
+  set(reg ${TOVRA_WINE_PREFIXES}/logpixels-${dpi}.reg)
+  math(EXPR hex "${dpi}" OUTPUT_FORMAT HEXADECIMAL)
+  string(REPLACE "0x" "" hex ${hex})
+  string(LENGTH ${hex} digits)
+  math(EXPR pad "8 - ${digits}")
+  string(REPEAT "0" ${pad} zeros)
+  math(EXPR width "1024 * ${dpi} / 96")
+  math(EXPR height "768 * ${dpi} / 96")
+  file(WRITE ${reg} "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"
+    "\"LogPixels\"=dword:${zeros}${hex}\n\n"
+    "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n\"Default\"=\"${width}x${height}\"\n")
+  set(prepare "\"$WINE\" regedit /S Z:${TOVRA_WINE_CLASSIC_COLOURS}")
+  string(APPEND prepare " && \"$WINE\" regedit /S Z:${TOVRA_WINE_DESKTOP_WINDOW}")
+  string(APPEND prepare " && \"$WINE\" regedit /S Z:${reg}")
+  set(environment "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
+  list(APPEND environment "TOVRA_EXPECTED_DPI=${dpi}")
+  tovra_wine_add(${name} C.UTF-8 "${environment}"
+    ${TOVRA_WINE_DISPLAY} ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} @TEMPLATE@ @PREFIX@ ${program})
+endfunction()
+
+# tovra_wine_scheme_test(NAME program SCHEME): a display test under another
+# colour scheme (SCHEME.reg beside this file, loaded over the classic one
+# before the wineserver starts again), in the C locale only.
+# TOVRA_COLOUR_SCHEME tells the program which.
+function(tovra_wine_scheme_test name program scheme)
+  set(prepare "\"$WINE\" regedit /S Z:${TOVRA_WINE_CLASSIC_COLOURS}")
+  string(APPEND prepare " && \"$WINE\" regedit /S Z:${TOVRA_WINE_DESKTOP_WINDOW}")
+  string(APPEND prepare " && \"$WINE\" regedit /S Z:${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${scheme}.reg")
+  set(environment "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
+  list(APPEND environment "TOVRA_COLOUR_SCHEME=${scheme}")
+  tovra_wine_add(${name} C.UTF-8 "${environment}"
+    ${TOVRA_WINE_DISPLAY} ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} @TEMPLATE@ @PREFIX@ ${program})
 endfunction()
 
 # The manifest check itself: it must fail on each way a manifest can say

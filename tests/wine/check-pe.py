@@ -11,11 +11,14 @@
   the loader would look for beside the program first);
 - `windres -i FILE -O rc` lists every RT_RCDATA resource of the payload
   script (the file list FILE_LST among them) and no other, the icon
-  MAINICON (32 x 32, 16 colours) and the version record with its values;
+  MAINICON (16 to 256 px, the 32 x 32 one in 16 colours) and the version
+  record with its values;
 - the application manifest (RT_MANIFEST, id 1, the only one) asks to run
   as the user who started it (highestAvailable, no uiAccess), names
-  Vista, 7, 8, 8.1 and 10/11 as supported, says the program is not DPI
-  aware and depends on no Common Controls 6;
+  Vista, 7, 8, 8.1 and 10/11 as supported, says the program lays itself
+  out at each monitor's DPI (dpiAwareness PerMonitorV2 with PerMonitor after
+  it, dpiAware true/pm for the systems before) and depends on no Common
+  Controls 6;
 - with --loaded-on-demand DLL (once per DLL), the import table does not
   name that DLL: the program loads it when it first needs it, and an
   import would load it, with what it needs, before the first window;
@@ -67,7 +70,11 @@ VERSION_RECORD = [
     'VALUE "Comments", ""',
     'VALUE "Translation", 0x415, 1250',
 ]
-ICON_GROUP = '"\\040\\040\\020\\000", 1, 4,'  # 32 x 32, 16 colours, one plane, 4 bits
+# The icon's sizes: 16 and 32 at 100 %, 24 and 48 at 150 %, 32 and 64 at
+# 200 %, and Explorer's large views up to 256 (0 in the group's byte); the
+# 32 x 32 one in 16 colours (one plane, 4 bits), as ever.
+ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
+ICON_ENTRY = re.compile(r'"\\(\d{3})\\(\d{3})\\(\d{3})\\000", (\d+), (\d+),')
 
 
 RT_MANIFEST = 24
@@ -144,8 +151,14 @@ def check_resources(args, problems):
     if "FILE_LST" not in rcdata:
         problems.append("no FILE_LST")
     icon = [block for block in blocks if '"MAINICON" 14 /* RT_GROUP_ICON */' in block]
-    if not icon or ICON_GROUP not in icon[0]:
-        problems.append("no 32 x 32 16-colour icon group MAINICON")
+    entries = [tuple(int(v, 8) for v in e[:3]) + (int(e[4]),)
+               for e in ICON_ENTRY.findall(icon[0])] if icon else []
+    sizes = sorted((w or 256) for w, h, colours, bits in entries if w == h)
+    print("MAINICON sizes:", " ".join(map(str, sizes)))
+    if not icon or (32, 32, 16, 4) not in entries:
+        problems.append("no 32 x 32 16-colour icon in the group MAINICON")
+    if sizes != ICON_SIZES:
+        problems.append(f"MAINICON has the sizes {sizes}, not {ICON_SIZES}")
     if "/* RT_ICON */" not in text:
         problems.append("no icon image")
     version = [block for block in blocks if " VERSIONINFO" in block]
@@ -235,14 +248,30 @@ def supported_os_problems(entries):
     return problems
 
 
+SMI_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+SMI_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+
+
 def dpi_problems(aware, awareness):
+    """Windows 10 from 1607 reads dpiAwareness, its first form it knows, and
+    then ignores dpiAware; the systems before read dpiAware only ("true/pm":
+    per-monitor on 8.1, system-aware before). Either in another namespace is
+    ignored without a word, so the program would be scaled as a bitmap."""
     problems = []
-    if len(aware) != 1 or (aware[0].text or "").strip().lower() != "false":
-        problems.append("manifest does not say dpiAware false: "
-                        + repr([(e.text or "").strip() for e in aware]))
-    for element in awareness:
-        if (element.text or "").strip().lower() != "unaware":
-            problems.append(f"dpiAwareness {(element.text or '').strip()!r}, want 'unaware' or none")
+    texts = [(e.text or "").strip() for e in aware]
+    if len(aware) != 1 or texts[0].lower() != "true/pm":
+        problems.append(f"manifest does not say dpiAware true/pm: {texts!r}")
+    elif aware[0].tag != SMI_2005 + "dpiAware":
+        problems.append(f"dpiAware in namespace {aware[0].tag}")
+    if len(awareness) != 1:
+        problems.append(f"{len(awareness)} dpiAwareness elements in the manifest, want 1")
+        return problems
+    forms = [part.strip().lower() for part in (awareness[0].text or "").split(",")]
+    if forms != ["permonitorv2", "permonitor"]:
+        problems.append(f"dpiAwareness {(awareness[0].text or '').strip()!r}, "
+                        "want 'PerMonitorV2, PerMonitor'")
+    if awareness[0].tag != SMI_2016 + "dpiAwareness":
+        problems.append(f"dpiAwareness in namespace {awareness[0].tag}")
     return problems
 
 

@@ -23,7 +23,9 @@ loader_spec.loader.exec_module(check_pe)
 
 LEVEL = 'level="highestAvailable" uiAccess="false"'
 WIN10 = '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'
-DPI = '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">false</dpiAware>'
+DPI = '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>'
+AWARENESS = ('<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">'
+             'PerMonitorV2, PerMonitor</dpiAwareness>')
 COMCTL6 = ('<dependency><dependentAssembly><assemblyIdentity type="win32" '
            'name="Microsoft.Windows.Common-Controls" version="6.0.0.0" processorArchitecture="*" '
            'publicKeyToken="6595b64144ccf1df" language="*"/></dependentAssembly></dependency>')
@@ -38,11 +40,16 @@ MUTATIONS = [
     ("Windows 10/11 left out", WIN10, "", "10/11"),
     ("supportedOS in no namespace", "<compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">",
      "<compatibility>", "namespace"),
-    ("DPI aware", DPI, DPI.replace(">false<", ">true<"), "dpiAware"),
-    ("per-monitor DPI aware", DPI, DPI.replace(">false<", ">true/pm<"), "dpiAware"),
-    ("DPI awareness left out", DPI, "", "dpiAware"),
-    ("per-monitor v2 awareness", DPI, DPI + '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/'
-     'WindowsSettings">PerMonitorV2</dpiAwareness>', "dpiAwareness"),
+    ("not DPI aware", DPI, DPI.replace(">true/pm<", ">false<"), "dpiAware"),
+    ("system DPI aware only", DPI, DPI.replace(">true/pm<", ">true<"), "dpiAware"),
+    ("dpiAware left out", DPI, "", "dpiAware"),
+    ("dpiAware in no namespace", DPI, "<dpiAware>true/pm</dpiAware>", "namespace"),
+    ("dpiAwareness left out", AWARENESS, "", "dpiAwareness"),
+    ("unaware", AWARENESS, AWARENESS.replace("PerMonitorV2, PerMonitor", "unaware"), "dpiAwareness"),
+    ("per-monitor v1 only", AWARENESS, AWARENESS.replace("PerMonitorV2, ", ""), "dpiAwareness"),
+    ("no per-monitor v1 to fall back on", AWARENESS, AWARENESS.replace(", PerMonitor<", "<"),
+     "dpiAwareness"),
+    ("dpiAwareness in the 2005 namespace", AWARENESS, AWARENESS.replace("2016", "2005"), "namespace"),
     ("Common Controls 6", "</assembly>", COMCTL6 + "</assembly>", "Common Controls"),
     ("not XML", "</assembly>", "</assembl>", "not XML"),
 ]

@@ -3,10 +3,12 @@
 // have its window's client size.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
 
 #include "WizardFixture.h"
 #include "wizard/LicencjaE.h"
@@ -102,5 +104,49 @@ TEST_F(ScreenshotTest, MainWindowShowsTheBannerAndTheSkyBlueBackground) {
   EXPECT_EQ(picture.Pixel(216, 290), sky) << "the window between banner and buttons";
   EXPECT_NE(picture.Pixel(100, 150), sky) << "the banner itself";
 }
+
+#ifdef _WIN32
+// The windows at 96 dpi under the classic scheme, as Setup.exe drew them
+// before it scaled itself and followed high contrast
+// (tests/wizard/win32/reference-96dpi/, Wine's drawing on x86 and x64
+// alike): laying out at the DPI and pairing the colours by side must leave
+// them pixel for pixel as they were.
+std::string Reference(const std::string& name) {
+  const char* source = std::getenv("TOVRA_SOURCE_DIR");
+  if (!source) return {};
+  std::ifstream in(std::string("Z:") + source + "/tests/wizard/win32/reference-96dpi/" + name,
+                   std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(ScreenshotTest, AtNinetySixDpiEachWindowIsPixelForPixelAsBefore) {
+  StartUp();
+  auto compare = [&](gui::TForm& form, const std::string& name) {
+    SCOPED_TRACE(name);
+    const std::string bytes = Reference(name);
+    ASSERT_FALSE(bytes.empty()) << "TOVRA_SOURCE_DIR names the source tree";
+    const gui::TBitmap before = gui::TBitmap::FromBytes(bytes);
+    const gui::TBitmap now = Shoot(form, name);
+    ASSERT_EQ(now.Width(), before.Width());
+    ASSERT_EQ(now.Height(), before.Height());
+    int differing = 0;
+    for (int y = 0; y < now.Height(); ++y)
+      for (int x = 0; x < now.Width(); ++x)
+        differing += (now.Pixel(x, y) | 0xFF000000u) != (before.Pixel(x, y) | 0xFF000000u);
+    EXPECT_EQ(differing, 0) << "of " << now.Width() * now.Height() << " pixels";
+  };
+  compare(*Form2, "main-window.png");
+  compare(*FormLicencjaE, "licence-dialog.png");
+  compare(*Form3, "shortcut-dialog.png");
+  gui::MessageBoxRequest request;
+  request.title = gui::MessageDlgCaption(gui::mtConfirmation);
+  request.text = "The specified directory does not exist. Create it?";
+  request.icon = gui::MessageIcon::Question;
+  request.buttons = gui::mbYesNo;
+  request.defaultButton = gui::mbYes;
+  request.escapeButton = gui::mbNo;
+  compare(*gui::CreateMessageDialog(request), "confirm-box.png");
+}
+#endif
 
 }  // namespace

@@ -55,9 +55,12 @@ class ButtonPeer : public QtPeer {
       return;
     }
     const int count = bitBtn->NumGlyphs();
-    QIcon icon(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 0, count)));
+    // The glyph made for the screen's scale, given with its own ratio.
+    const qreal ratio = Push()->devicePixelRatioF();
+    QIcon icon(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 0, count, ratio)));
     if (count >= 2)
-      icon.addPixmap(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 1, count)), QIcon::Disabled);
+      icon.addPixmap(QPixmap::fromImage(GlyphImage(bitBtn->Glyph(), 1, count, ratio)),
+                     QIcon::Disabled);
     Push()->setIcon(icon);
     Push()->setIconSize(QSize(bitBtn->Glyph().Width() / count, bitBtn->Glyph().Height()));
   }
@@ -222,7 +225,6 @@ class LabelPeer : public ClickablePeer {
 
   void SyncColors() override {
     SetBackground(Control().Color(), !Owner().Transparent());
-    SetTextColor(Control().Font().Color);
   }
 };
 // A Windows check box or radio button answers a click anywhere in its
@@ -246,6 +248,10 @@ class CheckBoxPeer : public QtPeer {
   QCheckBox* Box() const { return static_cast<QCheckBox*>(Widget()); }
   void SyncText() override { Box()->setText(ToQ(Control().Caption())); }
   void SyncState() override { Box()->setChecked(static_cast<TCheckBox&>(Control()).Checked()); }
+  // The box and its mark are drawn on the base role, in the text role.
+  std::vector<std::pair<QPalette::ColorRole, TColor>> InnerRoles() const override {
+    return {{QPalette::Base, clWindow}};
+  }
 };
 
 class RadioPeer : public QtPeer {
@@ -260,6 +266,10 @@ class RadioPeer : public QtPeer {
   void SyncText() override { Radio()->setText(ToQ(Control().Caption())); }
   void SyncState() override {
     Radio()->setChecked(static_cast<TRadioButton&>(Control()).Checked());
+  }
+  // The circle and its dot are drawn on the base role, in the text role.
+  std::vector<std::pair<QPalette::ColorRole, TColor>> InnerRoles() const override {
+    return {{QPalette::Base, clWindow}};
   }
 };
 
@@ -326,6 +336,10 @@ class ComboBoxPeer : public QtPeer {
     Combo()->setCurrentIndex(Owner().ItemIndex());
   }
   void SyncColors() override { SetColors(QPalette::Base); }
+  // A drop-down list's closed face is drawn as a button.
+  std::vector<std::pair<QPalette::ColorRole, TColor>> InnerRoles() const override {
+    return {{QPalette::Button, clBtnFace}};
+  }
 };
 
 }  // namespace

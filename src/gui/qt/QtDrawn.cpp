@@ -5,6 +5,7 @@
 // tells a screen reader of each change of its value.
 #include <QAccessible>
 #include <QGroupBox>
+#include <cmath>
 
 #include "gui/ExtCtrls.h"
 #include "gui/Gauges.h"
@@ -39,9 +40,17 @@ class ImagePeer : public ClickablePeer {
  public:
   explicit ImagePeer(TImage& image)
       : ClickablePeer(image, new ImageWidget(ParentWidgetOf(image), image)) {}
+  // The picture made for the nearest scale at or above the screen's device
+  // pixel ratio, given to Qt with its own ratio, so that it is drawn at the
+  // design's size: pixel for pixel where it was made for the ratio, else
+  // smoothed down.
   void SyncState() override {
-    static_cast<ImageWidget*>(Widget())->SetImage(
-        ToQImage(static_cast<TImage&>(Control()).Picture()));
+    const TBitmap& design = static_cast<TImage&>(Control()).Picture();
+    const qreal ratio = Widget()->devicePixelRatioF();
+    const TBitmap& made = design.ForScale(static_cast<int>(std::lround(ratio * 100)));
+    QImage image = ToQImage(made);
+    if (!design.Empty()) image.setDevicePixelRatio(qreal(made.Width()) / design.Width());
+    static_cast<ImageWidget*>(Widget())->SetImage(image);
   }
   void SyncColors() override {}
 };

@@ -96,7 +96,14 @@ class FormPeer : public QtPeer {
   }
 
   void SetIcon(const TBitmap& icon) override {
-    Widget()->setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(icon))));
+    // With the pictures made for larger scales, from which Qt takes the
+    // one of the size the title bar or task bar asks for.
+    QIcon sizes(QPixmap::fromImage(ToQImage(icon)));
+    for (int percent : {150, 200}) {
+      const TBitmap& made = icon.ForScale(percent);
+      if (&made != &icon) sizes.addPixmap(QPixmap::fromImage(ToQImage(made)));
+    }
+    Widget()->setWindowIcon(sizes);
   }
 
  private:

@@ -60,35 +60,38 @@ void QtPeer::SyncVisible() { widget_->setVisible(Control().Visible()); }
 
 void QtPeer::SyncText() {}
 
-void QtPeer::SyncColors() {
-  SetBackground(Control().Color(), true);
-  SetTextColor(Control().Font().Color);
+void QtPeer::SyncColors() { SetBackground(Control().Color(), true); }
+
+// The role a control fills its face with and every text role come from
+// the layer, disabled texts in the classic grey as Windows draws them: a
+// text role left to the platform's palette (a dark theme's, say) would put
+// the theme's light text on the design's light face. The layer's colours
+// are the design's and the classic scheme's as ColorToRGB reads them, so a
+// text and its background come from one side. A widget that draws a text
+// or mark on a second role of its own (a check box's box, a combo box's
+// face) gives that role too (`inner`).
+void QtPeer::SetPairedColors(QPalette::ColorRole fillRole, TColor fill, TColor text) {
+  QPalette palette = widget_->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, fillRole, ToQColor(fill));
+    for (const auto& [role, colour] : InnerRoles())
+      palette.setColor(group, role, ToQColor(colour));
+    const QColor ink = ToQColor(group == QPalette::Disabled ? clGrayText : text);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(group, role, ink);
+  }
+  widget_->setPalette(palette);
 }
 
 void QtPeer::SetBackground(TColor color, bool fill) {
-  QPalette palette = widget_->palette();
-  palette.setColor(QPalette::Window, ToQColor(color));
-  widget_->setPalette(palette);
+  SetPairedColors(QPalette::Window, color, Control().Font().Color);
   // Some widgets (check boxes, radio buttons) fill with another role by default.
   widget_->setBackgroundRole(QPalette::Window);
   widget_->setAutoFillBackground(fill);
 }
 
 void QtPeer::SetColors(QPalette::ColorRole fillRole) {
-  QPalette palette = widget_->palette();
-  palette.setColor(fillRole, ToQColor(Control().Color()));
-  widget_->setPalette(palette);
-  SetTextColor(Control().Font().Color);
-}
-
-void QtPeer::SetTextColor(TColor color) {
-  QPalette palette = widget_->palette();
-  for (auto group : {QPalette::Active, QPalette::Inactive}) {
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-      palette.setColor(group, role, ToQColor(color));
-    }
-  }
-  widget_->setPalette(palette);
+  SetPairedColors(fillRole, Control().Color(), Control().Font().Color);
 }
 
 void QtPeer::Repaint() { widget_->repaint(); }

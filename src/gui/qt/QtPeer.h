@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "gui/Peer.h"
 
@@ -40,7 +42,9 @@ class QtPeer : public QObject, public ControlPeer {
   virtual void SyncVisible();
   // Windows give their background to the controls that show through.
   void SetBackground(TColor color, bool fill);
-  void SetTextColor(TColor color);
+  void SetPairedColors(QPalette::ColorRole fillRole, TColor fill, TColor text);
+  // Further roles the widget draws texts or marks on, with their colours.
+  virtual std::vector<std::pair<QPalette::ColorRole, TColor>> InnerRoles() const { return {}; }
   // The control's colour in the role the widget fills its face with
   // (Button, Base), and its font's colour for the text.
   void SetColors(QPalette::ColorRole fillRole);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -83,8 +84,9 @@ TBitmap FromQImage(const QImage& picture) {
   return TBitmap(image.width(), image.height(), std::vector<std::uint32_t>(first, first + count));
 }
 
-QImage GlyphImage(const TBitmap& bitmap, int index, int count) {
-  if (bitmap.Empty() || count < 1) return {};
+QImage GlyphImage(const TBitmap& design, int index, int count, qreal ratio) {
+  if (design.Empty() || count < 1) return {};
+  const TBitmap& bitmap = design.ForScale(static_cast<int>(std::lround(ratio * 100)));
   const int width = bitmap.Width() / count;
   const std::uint32_t transparent = bitmap.Pixel(0, bitmap.Height() - 1);
   QImage image(width, bitmap.Height(), QImage::Format_ARGB32);
@@ -95,6 +97,7 @@ QImage GlyphImage(const TBitmap& bitmap, int index, int count) {
       line[x] = p == transparent ? 0u : p;
     }
   }
+  image.setDevicePixelRatio(qreal(bitmap.Width()) / design.Width());
   return image;
 }
 

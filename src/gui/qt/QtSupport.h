@@ -33,8 +33,10 @@ TColor FromQColor(const QColor& color);
 QFont ToQFont(const TFont& font);
 QImage ToQImage(const TBitmap& bitmap);
 TBitmap FromQImage(const QImage& image);
-// The glyph with the colour of its bottom-left pixel made transparent.
-QImage GlyphImage(const TBitmap& bitmap, int index, int count);
+// The glyph with the colour of its bottom-left pixel made transparent: the
+// picture made for the nearest scale at or above `ratio`, carrying its own
+// device pixel ratio so that Qt shows it at the design's size.
+QImage GlyphImage(const TBitmap& design, int index, int count, qreal ratio = 1);
 // A caption without its access-key marks ("&&" becomes "&").
 QString WithoutAccessMarks(const std::string& caption);
 // CR LF and a CR alone each start a line, as in Windows' labels and boxes.

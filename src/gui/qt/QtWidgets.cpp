@@ -5,7 +5,9 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <utility>
 
+#include "gui/SchemeColors.h"
 #include "gui/qt/QtSupport.h"
 
 namespace gui::qt {
@@ -85,10 +87,13 @@ void ImageWidget::SetImage(QImage image) {
 void ImageWidget::paintEvent(QPaintEvent*) {
   if (image_.isNull()) return;
   QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QSizeF size = image_.deviceIndependentSize();
   if (control_.Stretch()) {
     p.drawImage(rect(), image_);
   } else if (control_.Center()) {
-    p.drawImage((width() - image_.width()) / 2, (height() - image_.height()) / 2, image_);
+    p.drawImage(QPoint((width() - qRound(size.width())) / 2, (height() - qRound(size.height())) / 2),
+                image_);
   } else {
     p.drawImage(0, 0, image_);
   }
@@ -105,12 +110,19 @@ void GaugeWidget::paintEvent(QPaintEvent*) {
     r.adjust(1, 1, -1, -1);
   }
   const int filled = r.width() * gauge_.PercentDone() / 100;
-  p.fillRect(QRect(r.left(), r.top(), filled, r.height()), ToQColor(gauge_.ForeColor()));
-  p.fillRect(QRect(r.left() + filled, r.top(), r.width() - filled, r.height()),
-             ToQColor(gauge_.BackColor()));
-  if (gauge_.ShowText()) {
-    p.setFont(ToQFont(gauge_.Font()));
-    p.setPen(ToQColor(gauge_.Font().Color));
+  const QRect fore(r.left(), r.top(), filled, r.height());
+  const QRect back(r.left() + filled, r.top(), r.width() - filled, r.height());
+  p.fillRect(fore, ToQColor(gauge_.ForeColor()));
+  p.fillRect(back, ToQColor(gauge_.BackColor()));
+  if (!gauge_.ShowText()) return;
+  // The text crosses both parts: over each it takes the colour that
+  // belongs with that part's background (gui/SchemeColors.h).
+  p.setFont(ToQFont(gauge_.Font()));
+  for (const auto& [part, behind] : {std::pair{fore, gauge_.ForeColor()},
+                                     std::pair{back, gauge_.BackColor()}}) {
+    if (part.isEmpty()) continue;
+    p.setClipRect(part);
+    p.setPen(ToQColor(SchemeText(gauge_.Font().Color, behind, false)));
     p.drawText(r, Qt::AlignCenter, ToQ(gauge_.PercentText()));
   }
 }

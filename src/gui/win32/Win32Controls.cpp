@@ -2,10 +2,13 @@
 // drawn by the peer, so that a glyph sits beside the caption as on a
 // TBitBtn; check boxes; radio buttons), EDIT (single-line and memo),
 // STATIC, LISTBOX and COMBOBOX.
+#include <algorithm>
 #include <string>
 
 #include "gui/Buttons.h"
 #include "gui/Forms.h"
+#include "gui/win32/Win32Colors.h"
+#include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
 
@@ -55,9 +58,61 @@ class ButtonPeer : public Win32Peer {
 
   void DrawItem(const DRAWITEMSTRUCT& item) override;
 
+  // The glyph and the caption side by side, inside the frame.
+  SIZE CaptionExtent() const override {
+    const Layout layout = LayoutOf(GetDC(Handle()), true);
+    return {layout.totalW, std::max<LONG>(layout.glyphH, layout.text.cy)};
+  }
+  SIZE CaptionRoom() const override {
+    const SIZE client = Win32Peer::CaptionRoom();
+    return {client.cx - 2 * kFrame, client.cy - 2 * kFrame};
+  }
+  // The glyph and the caption, as DrawItem places them.
+  POINT CaptionOrigin() const override {
+    const Layout l = LayoutOf(GetDC(Handle()), true);
+    const SIZE client = Win32Peer::CaptionRoom();
+    return {(client.cx - l.totalW) / 2, client.cy / 2 - std::max<LONG>(l.glyphH, l.text.cy) / 2};
+  }
+  RECT TextBox() const override {
+    const Layout l = LayoutOf(GetDC(Handle()), true);
+    const SIZE client = Win32Peer::CaptionRoom();
+    const LONG left = (client.cx - l.totalW) / 2 + l.glyphW + l.spacing;
+    const LONG top = client.cy / 2 - l.text.cy / 2;
+    return {left, top, left + l.text.cx, top + l.text.cy};
+  }
+
  private:
+  // The frame's width, the default frame and the 3-D edge together: GDI
+  // draws them one pixel a line at every DPI.
+  static constexpr int kFrame = 3;
+
+  struct Layout {
+    const TBitmap* glyph;
+    int count, glyphW, glyphH, spacing, totalW;
+    SIZE text;
+  };
+  Layout LayoutOf(HDC dc, bool release) const;
+
   bool defaultLook_ = false;
 };
+
+// Glyph and caption at the button's DPI: the glyph at its design size
+// scaled, 4 design pixels between them.
+ButtonPeer::Layout ButtonPeer::LayoutOf(HDC dc, bool release) const {
+  static const TBitmap empty;
+  const auto* bitBtn = dynamic_cast<const TBitBtn*>(&Button());
+  Layout l{};
+  l.glyph = bitBtn ? &bitBtn->Glyph() : &empty;
+  l.count = bitBtn ? bitBtn->NumGlyphs() : 1;
+  l.glyphW = l.glyph->Empty() ? 0 : Scaled(l.glyph->Width() / l.count);
+  l.glyphH = l.glyph->Empty() ? 0 : Scaled(l.glyph->Height());
+  const std::string& caption = Control().Caption();
+  l.text = TextExtent(dc, Font(), caption);
+  if (release) ReleaseDC(Handle(), dc);
+  l.spacing = (l.glyphW > 0 && !caption.empty()) ? Scaled(4) : 0;
+  l.totalW = l.glyphW + l.spacing + static_cast<int>(l.text.cx);
+  return l;
+}
 
 // The VCL's TBitBtn layout: glyph left of the caption, 4 pixels apart,
 // the pair centred; pressed, both move one pixel down and right.
@@ -67,29 +122,24 @@ void ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
   if (defaultLook_) {
-    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    FrameRect(dc, &r, BrushOfRgb(FrameColor()));
     InflateRect(&r, -1, -1);
   }
   DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED | DFCS_FLAT : 0));
   if (pressed) FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
 
-  const auto* bitBtn = dynamic_cast<const TBitBtn*>(&Button());
-  const TBitmap empty;
-  const TBitmap& glyph = bitBtn ? bitBtn->Glyph() : empty;
-  const int count = bitBtn ? bitBtn->NumGlyphs() : 1;
-  const int glyphW = glyph.Empty() ? 0 : glyph.Width() / count, glyphH = glyph.Height();
-  HFONT font = FontOf(Control().Font());
+  const Layout l = LayoutOf(dc, false);
+  const int glyphW = l.glyphW, glyphH = l.glyphH, spacing = l.spacing, totalW = l.totalW;
+  const SIZE text = l.text;
+  HFONT font = Font();
   const std::string& caption = Control().Caption();
-  const SIZE text = TextExtent(dc, font, caption);
-  const int spacing = (glyphW > 0 && !caption.empty()) ? 4 : 0;
   const int shift = pressed ? 1 : 0;
-  const int totalW = glyphW + spacing + text.cx;
   const int x = item.rcItem.left + (item.rcItem.right - item.rcItem.left - totalW) / 2 + shift;
   const int midY = (item.rcItem.top + item.rcItem.bottom) / 2 + shift;
   if (glyphW > 0) {
-    const int index = disabled && count >= 2 ? 1 : 0;
-    DrawGlyph(dc, x, midY - glyphH / 2, glyph, index, count, GetSysColor(COLOR_BTNFACE),
-              disabled && count < 2);
+    const int index = disabled && l.count >= 2 ? 1 : 0;
+    DrawGlyph(dc, x, midY - glyphH / 2, *l.glyph, index, l.count, GetSysColor(COLOR_BTNFACE),
+              disabled && l.count < 2, Dpi());
   }
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
@@ -102,13 +152,14 @@ void ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     OffsetRect(&tr, -1, -1);
     SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
   } else {
-    SetTextColor(dc, ColorRefOf(Control().Font().Color));
+    // The face is the system's, so the caption is in the scheme's colour.
+    SetTextColor(dc, TextColorOf(Control().Font().Color, clBtnFace));
   }
   DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE | DT_NOCLIP);
   SelectObject(dc, oldFont);
   if (item.itemState & ODS_FOCUS) {
     RECT focus = r;
-    InflateRect(&focus, -3, -3);
+    InflateRect(&focus, -Scaled(3), -Scaled(3));
     DrawFocusRect(dc, &focus);
   }
 }
@@ -135,11 +186,37 @@ class CheckPeer : public Win32Peer {
   }
 
   HBRUSH CtlColor(HDC dc) override {
-    SetTextColor(dc, ColorRefOf(Control().Font().Color));
-    SetBkColor(dc, ColorRefOf(Control().Color()));
+    SetTextColor(dc, TextColorOf(Control().Font().Color, Control().Color()));
+    SetBkColor(dc, BackColorOf(Control().Color()));
     return BrushOf(Control().Color());
   }
+
+  // The system draws the box or circle at the window's DPI, as wide as a
+  // menu's check mark, and the caption a few pixels to its right.
+  SIZE CaptionRoom() const override {
+    const SIZE client = Win32Peer::CaptionRoom();
+    return {client.cx - BoxWidth(), client.cy};
+  }
+  POINT CaptionOrigin() const override {
+    return {BoxWidth(), (Win32Peer::CaptionRoom().cy - CaptionExtent().cy) / 2};
+  }
+
+ private:
+  int BoxWidth() const { return MetricForDpi(SM_CXMENUCHECK, Dpi()) + Scaled(4); }
 };
+
+// The room of a text that scrolls is its height: one line must show whole.
+// Nothing when there is no text.
+SIZE LineExtent(const Win32Peer& peer, bool hasText) {
+  if (!hasText) return {0, 0};
+  HDC dc = GetDC(peer.Handle());
+  HGDIOBJ old = SelectObject(dc, peer.Font());
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(peer.Handle(), dc);
+  return {0, tm.tmHeight};
+}
 
 // --- edits ---
 
@@ -148,6 +225,8 @@ class EditPeer : public Win32Peer {
   explicit EditPeer(TEdit& edit) : Win32Peer(edit) {
     CreateChild("EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, true);
   }
+
+  SIZE CaptionExtent() const override { return LineExtent(*this, !Edit().Text().empty()); }
 
   TEdit& Edit() const { return static_cast<TEdit&>(Control()); }
 
@@ -186,6 +265,8 @@ class MemoPeer : public Win32Peer {
   explicit MemoPeer(TMemo& memo) : Win32Peer(memo) {
     CreateChild("EDIT", ES_MULTILINE | WS_TABSTOP, 0, true);
   }
+
+  SIZE CaptionExtent() const override { return LineExtent(*this, Memo().Lines().Count() > 0); }
 
   TMemo& Memo() const { return static_cast<TMemo&>(Control()); }
 
@@ -288,13 +369,35 @@ class LabelPeer : public Win32Peer {
     InvalidateRect(Handle(), nullptr, TRUE);
   }
 
+  // A static of SS_LEFT breaks its lines between words, as wide as it is.
+  SIZE CaptionExtent() const override {
+    const std::string& text = Control().Caption();
+    if (text.empty()) return {0, 0};
+    const SIZE room = CaptionRoom();
+    RECT r{0, 0, room.cx, 0};
+    HDC dc = GetDC(Handle());
+    HGDIOBJ old = SelectObject(dc, Font());
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS |
+                  (Label().ShowAccelChar() ? 0 : DT_NOPREFIX));
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    return {r.right - r.left, r.bottom - r.top};
+  }
+
+  POINT CaptionOrigin() const override {
+    const LONG spare = CaptionRoom().cx - CaptionExtent().cx;
+    const TAlignment a = Label().Alignment();
+    return {a == taCenter ? spare / 2 : a == taRightJustify ? spare : 0, 0};
+  }
+
   HBRUSH CtlColor(HDC dc) override {
-    SetTextColor(dc, ColorRefOf(Control().Font().Color));
+    SetTextColor(dc, TextColorOf(Control().Font().Color, Control().Color()));
     if (Label().Transparent()) {
       SetBkMode(dc, TRANSPARENT);
       return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     }
-    SetBkColor(dc, ColorRefOf(Control().Color()));
+    SetBkColor(dc, BackColorOf(Control().Color()));
     return BrushOf(Control().Color());
   }
 };
@@ -322,6 +425,8 @@ class ListBoxPeer : public Win32Peer {
                 WS_EX_CLIENTEDGE, true);
   }
   TListBox& List() const { return static_cast<TListBox&>(Control()); }
+
+  SIZE CaptionExtent() const override { return LineExtent(*this, List().Items().Count() > 0); }
 
   void Command(WORD code) override {
     if (syncing_) return;
@@ -355,6 +460,24 @@ class ComboBoxPeer : public Win32Peer {
     TRect r = Control().BoundsRect();
     r.Bottom += 200;
     return r;
+  }
+
+  // The closed box: the chosen item's text beside the drop-down button.
+  SIZE CaptionExtent() const override {
+    const TComboBox& combo = Combo();
+    const std::string text =
+        combo.ItemIndex() >= 0 ? combo.Items()[combo.ItemIndex()] : std::string();
+    HDC dc = GetDC(Handle());
+    SIZE size = TextExtent(dc, Font(), text);
+    ReleaseDC(Handle(), dc);
+    size.cy = LineExtent(*this, true).cy;
+    return size;
+  }
+  SIZE CaptionRoom() const override {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    GetComboBoxInfo(Handle(), &info);
+    return {info.rcItem.right - info.rcItem.left, info.rcItem.bottom - info.rcItem.top};
   }
 
   void SyncState() override {

@@ -10,6 +10,8 @@
 #include "gui/Gauges.h"
 #include "gui/StdCtrls.h"
 #include "gui/win32/Win32Accessible.h"
+#include "gui/win32/Win32Colors.h"
+#include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
 
@@ -55,6 +57,14 @@ void Frame3D(HDC dc, RECT& r, TColor top, TColor bottom, int width) {
   ++r.right;
 }
 
+// A caption drawn in the middle of the client area.
+POINT Centred(const Win32Peer& peer) {
+  RECT client;
+  GetClientRect(peer.Handle(), &client);
+  const SIZE text = peer.CaptionExtent();
+  return {(client.right - text.cx) / 2, (client.bottom - text.cy) / 2};
+}
+
 class DrawnPeer : public Win32Peer {
  public:
   DrawnPeer(TControl& control, bool container) : Win32Peer(control) {
@@ -97,6 +107,9 @@ class DrawnPeer : public Win32Peer {
 };
 
 class GroupBoxPeer : public DrawnPeer {
+  // Where the caption starts in the frame's top line, in design pixels.
+  static constexpr int kCaptionLeft = 8;
+
  public:
   explicit GroupBoxPeer(TGroupBox& box) : DrawnPeer(box, true) {}
 
@@ -111,10 +124,16 @@ class GroupBoxPeer : public DrawnPeer {
     InvalidateRect(Handle(), nullptr, FALSE);
   }
 
+  SIZE CaptionRoom() const override {
+    const SIZE client = Win32Peer::CaptionRoom();
+    return {client.cx - Scaled(kCaptionLeft), client.cy};
+  }
+  POINT CaptionOrigin() const override { return {Scaled(kCaptionLeft), 0}; }
+
  protected:
   void Paint(HDC dc, RECT client) override {
     FillRect(dc, &client, BrushOf(Control().Color()));
-    HGDIOBJ oldFont = SelectObject(dc, FontOf(Control().Font()));
+    HGDIOBJ oldFont = SelectObject(dc, Font());
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
     const int h = tm.tmHeight;
@@ -126,11 +145,11 @@ class GroupBoxPeer : public DrawnPeer {
     FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
     const std::string& text = Control().Caption();
     if (!text.empty()) {
-      RECT t{8, 0, 0, h};
+      RECT t{Scaled(kCaptionLeft), 0, 0, h};
       DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE | DT_CALCRECT);
       SetBkMode(dc, OPAQUE);
-      SetBkColor(dc, ColorRefOf(Control().Color()));
-      SetTextColor(dc, ColorRefOf(Control().Font().Color));
+      SetBkColor(dc, BackColorOf(Control().Color()));
+      SetTextColor(dc, TextColorOf(Control().Font().Color, Control().Color()));
       DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE);
     }
     SelectObject(dc, oldFont);
@@ -141,6 +160,15 @@ class PanelPeer : public DrawnPeer {
  public:
   explicit PanelPeer(TPanel& panel) : DrawnPeer(panel, true) {}
   const TPanel& Panel() const { return static_cast<const TPanel&>(Control()); }
+
+  SIZE CaptionRoom() const override {
+    const SIZE client = Win32Peer::CaptionRoom();
+    const TPanel& panel = Panel();
+    const int bevels = (panel.BevelOuter() != bvNone ? 2 * panel.BevelWidth() : 0) +
+                       (panel.BevelInner() != bvNone ? 2 * panel.BevelWidth() : 0);
+    return {client.cx - bevels, client.cy - bevels};
+  }
+  POINT CaptionOrigin() const override { return Centred(*this); }
 
  protected:
   static TColor TopOf(TPanelBevel bevel) {
@@ -163,9 +191,9 @@ class PanelPeer : public DrawnPeer {
     if (r.right > r.left && r.bottom > r.top) FillRect(dc, &r, BrushOf(Control().Color()));
     const std::string& text = Control().Caption();
     if (text.empty()) return;
-    HGDIOBJ oldFont = SelectObject(dc, FontOf(Control().Font()));
+    HGDIOBJ oldFont = SelectObject(dc, Font());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ColorRefOf(Control().Font().Color));
+    SetTextColor(dc, TextColorOf(Control().Font().Color, Control().Color()));
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,
               DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     SelectObject(dc, oldFont);
@@ -184,18 +212,45 @@ class ImagePeer : public DrawnPeer {
     if (picture.Empty()) return;
     int x = 0, y = 0;
     if (image.Center()) {
-      x = (r.right - picture.Width()) / 2;
-      y = (r.bottom - picture.Height()) / 2;
+      x = (r.right - Scaled(picture.Width())) / 2;
+      y = (r.bottom - Scaled(picture.Height())) / 2;
     }
-    DrawPicture(dc, x, y, picture);
+    DrawPicture(dc, x, y, picture, Dpi());
   }
 };
 
 // Drawn into a memory bitmap first, so that the many repaints of a run
 // show no flicker.
 class GaugePeer : public DrawnPeer {
+  // The percentage centred in `inner`, only its part inside `part`.
+  void DrawClipped(HDC dc, RECT inner, const RECT& part, COLORREF color) {
+    if (part.right <= part.left) return;
+    const std::string text = static_cast<const TGauge&>(Control()).PercentText();
+    SaveDC(dc);
+    IntersectClipRect(dc, part.left, part.top, part.right, part.bottom);
+    SetTextColor(dc, color);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inner,
+              DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    RestoreDC(dc, -1);
+  }
+
  public:
   explicit GaugePeer(TGauge& gauge) : DrawnPeer(gauge, false) {}
+
+  SIZE CaptionExtent() const override {
+    const auto& gauge = static_cast<const TGauge&>(Control());
+    if (!gauge.ShowText()) return {0, 0};
+    HDC dc = GetDC(Handle());
+    const SIZE size = TextExtent(dc, Font(), gauge.PercentText());
+    ReleaseDC(Handle(), dc);
+    return size;
+  }
+  SIZE CaptionRoom() const override {
+    const SIZE client = Win32Peer::CaptionRoom();
+    const int frame = static_cast<const TGauge&>(Control()).BorderStyle() == gbsSingle ? 2 : 0;
+    return {client.cx - frame, client.cy - frame};
+  }
+  POINT CaptionOrigin() const override { return Centred(*this); }
 
   // A window not yet made has no listener to tell.
   void ValueChanged() override {
@@ -210,21 +265,23 @@ class GaugePeer : public DrawnPeer {
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     RECT inner = r;
     if (gauge.BorderStyle() == gbsSingle) {
-      FrameRect(dc, &inner, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      FrameRect(dc, &inner, BrushOfRgb(FrameColor()));
       InflateRect(&inner, -1, -1);
     }
     const int done = (inner.right - inner.left) * gauge.PercentDone() / 100;
     RECT fore{inner.left, inner.top, inner.left + done, inner.bottom};
     RECT back{inner.left + done, inner.top, inner.right, inner.bottom};
-    FillRect(dc, &fore, BrushOf(gauge.ForeColor()));
-    FillRect(dc, &back, BrushOf(gauge.BackColor()));
+    const TColor fill = SchemeGaugeFill(gauge.ForeColor(), HighContrast());
+    const TColor empty = SchemeGaugeEmpty(gauge.BackColor(), HighContrast());
+    FillRect(dc, &fore, BrushOf(fill));
+    FillRect(dc, &back, BrushOf(empty));
     if (gauge.ShowText()) {
-      const std::string text = gauge.PercentText();
-      HGDIOBJ oldFont = SelectObject(dc, FontOf(Control().Font()));
+      // The text crosses both parts: over each it takes the colour that
+      // belongs with that part's background.
+      HGDIOBJ oldFont = SelectObject(dc, Font());
       SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, ColorRefOf(Control().Font().Color));
-      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inner,
-                DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+      DrawClipped(dc, inner, fore, TextColorOf(Control().Font().Color, fill));
+      DrawClipped(dc, inner, back, TextColorOf(Control().Font().Color, empty));
       SelectObject(dc, oldFont);
     }
     BitBlt(target, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);

@@ -1,5 +1,6 @@
-// Forms as top-level windows of the class TForm: client sizes at 96 dpi,
-// the border styles of the VCL, the close box handed to the layer, the
+// Forms as top-level windows of the class TForm: client sizes given at 96
+// dpi and made at the window's DPI (again when WM_DPICHANGED says the
+// window went to a monitor of another scale), the border styles of the VCL, the close box handed to the layer, the
 // dialog manager's questions (DM_GETDEFID, WM_NEXTDLGCTL, IDCANCEL)
 // answered from the layer's buttons, and modal showings that disable the
 // program's other windows, as the VCL's ShowModal does.
@@ -9,6 +10,8 @@
 #include "gui/Buttons.h"
 #include "gui/Forms.h"
 #include "gui/Keyboard.h"
+#include "gui/win32/Win32Colors.h"
+#include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
 
@@ -49,10 +52,13 @@ FrameStyle FrameOf(const TForm& form) {
   return {style, ex};
 }
 
-// The window's rectangle around a client area of the form's bounds.
-RECT OuterRect(const TRect& client, DWORD style, DWORD exStyle) {
-  RECT outer{client.Left, client.Top, client.Right, client.Bottom};
-  AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+// The window's rectangle around a client area of the form's bounds, the
+// client's size scaled to `dpi` (its place is the screen's, not scaled),
+// the frame as thick as the system draws it at that DPI.
+RECT OuterRect(const TRect& client, DWORD style, DWORD exStyle, int dpi) {
+  RECT outer{client.Left, client.Top, client.Left + Scale(client.Width(), dpi),
+             client.Top + Scale(client.Height(), dpi)};
+  AdjustRectForDpi(outer, style, exStyle, dpi);
   return outer;
 }
 
@@ -84,7 +90,8 @@ class FormPeer : public Win32Peer {
     RegisterWindowClasses();
     const FrameStyle frame = FrameOf(Form());
     const TRect r = Control().BoundsRect();
-    RECT outer = OuterRect(r, frame.style, frame.exStyle);
+    const int dpi = SystemDpi();
+    RECT outer = OuterRect(r, frame.style, frame.exStyle, dpi);
     if (centre_) outer = CentredOnWorkArea(outer);
     const DWORD style = frame.style | (Control().Enabled() ? 0 : WS_DISABLED);
     HWND hwnd =
@@ -94,7 +101,13 @@ class FormPeer : public Win32Peer {
     applied_ = r;
     centre_ = false;
     Adopt(hwnd, false);
+    // Made on a monitor of another scale than the system's: laid out for
+    // that one before its controls are made.
+    dpi_ = WindowDpi(hwnd);
+    if (dpi_ != dpi) SyncBounds();
   }
+
+  int FormDpi() const override { return HandleAllocated() ? dpi_ : SystemDpi(); }
 
   TForm& Form() const { return static_cast<TForm&>(Control()); }
 
@@ -125,6 +138,17 @@ class FormPeer : public Win32Peer {
         if (LOWORD(wp) != WA_INACTIVE && RestoreFocus()) return 0;
         break;
       case WM_SETFOCUS: RestoreFocus(); return 0;
+      // The user switched high contrast or the scheme: every colour is
+      // resolved again at the next paint.
+      case WM_SETTINGCHANGE:
+      case WM_SYSCOLORCHANGE:
+        RefreshHighContrast();
+        RedrawWindow(Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        break;
+      case WM_DPICHANGED:
+        DpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
+        return 0;
       case WM_PAINT: PostFirstPainted(); break;
       case kFirstPainted: FirstPainted(); return 0;
       default: break;
@@ -134,7 +158,7 @@ class FormPeer : public Win32Peer {
 
   void SyncBounds() override {
     const TRect r = Control().BoundsRect();
-    const RECT outer = OuterRect(r, Style(), ExStyle());
+    const RECT outer = OuterRect(r, Style(), ExStyle(), dpi_);
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     // A form the user or the centring moved stays where it is until the
     // layer itself names another place.
@@ -150,7 +174,7 @@ class FormPeer : public Win32Peer {
     SetWindowLongPtrA(Handle(), GWL_STYLE,
                       static_cast<LONG_PTR>(frame.style | (visible ? WS_VISIBLE : 0)));
     SetWindowLongPtrA(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(frame.exStyle));
-    const RECT outer = OuterRect(Control().BoundsRect(), frame.style, frame.exStyle);
+    const RECT outer = OuterRect(Control().BoundsRect(), frame.style, frame.exStyle, dpi_);
     SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
@@ -220,10 +244,10 @@ class FormPeer : public Win32Peer {
   }
 
   void SetIcon(const TBitmap& icon) override;
-  void ApplyIcon() {
-    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-  }
+  // The icon made for the nearest scale at or above the window's DPI, made
+  // anew when the DPI changes; the title bar's small one is the system's
+  // reduction of it.
+  void ApplyIcon();
 
  private:
   DWORD Style() const { return static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)); }
@@ -250,7 +274,7 @@ class FormPeer : public Win32Peer {
   }
 
   void FirstPainted() {
-    if (icon_) ApplyIcon();
+    if (!picture_.Empty()) ApplyIcon();
     ShowApplicationWindow();
   }
 
@@ -272,6 +296,7 @@ class FormPeer : public Win32Peer {
 
   void NextControl(WPARAM wp, LPARAM lp);
   TWinControl* AccessKeyTarget(Win32Peer* peer);
+  void DpiChanged(int dpi, const RECT& suggested);
 
   HWND owner_ = nullptr;
   bool painted_ = false;  // the first paint has posted kFirstPainted
@@ -280,7 +305,9 @@ class FormPeer : public Win32Peer {
   bool skipNext_ = false;
   TRect applied_;        // the bounds the window was last made or placed with
   bool centre_ = false;  // to be made in the middle of the work area
+  TBitmap picture_;  // the icon as the design gives it, with its scales
   HICON icon_ = nullptr;
+  int dpi_ = kDesignDpi;  // the DPI the window and its controls are laid out at
 };
 
 }  // namespace
@@ -389,8 +416,34 @@ TWinControl* FormPeer::AccessKeyTarget(Win32Peer* peer) {
   return nullptr;
 }
 
+// The window takes the rectangle the system suggests (it keeps the window
+// where the user dragged it, at the new size), and every control its design
+// at the new DPI: the fonts first, since a combo box sizes itself to its
+// font. The windows stay the same, so the focus and the texts stay too.
+void FormPeer::DpiChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (TControl* control : AllControls(Form())) {
+    Win32Peer* peer = AllocatedPeer(control);
+    if (!peer || peer == this) continue;
+    peer->Sync(Aspect::Font);
+    peer->Sync(Aspect::Bounds);
+  }
+  if (painted_ && !picture_.Empty()) ApplyIcon();
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void FormPeer::SetIcon(const TBitmap& icon) {
   if (icon.Empty()) return;
+  picture_ = icon;
+  if (painted_) ApplyIcon();
+}
+
+namespace {
+
+// An icon of the picture's own pixels and transparency.
+HICON IconOf(const TBitmap& icon) {
   BITMAPV5HEADER header{};
   header.bV5Size = sizeof(header);
   header.bV5Width = icon.Width();
@@ -407,18 +460,25 @@ void FormPeer::SetIcon(const TBitmap& icon) {
   HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
                                    &bits, nullptr, 0);
   ReleaseDC(nullptr, screen);
-  if (!color) return;
+  if (!color) return nullptr;
   std::copy(icon.Pixels().begin(), icon.Pixels().end(), static_cast<std::uint32_t*>(bits));
   HBITMAP mask = CreateBitmap(icon.Width(), icon.Height(), 1, 1, nullptr);
   ICONINFO info{TRUE, 0, 0, mask, color};
   HICON made = CreateIconIndirect(&info);
   DeleteObject(mask);
   DeleteObject(color);
+  return made;
+}
+
+}  // namespace
+
+void FormPeer::ApplyIcon() {
+  HICON made = IconOf(picture_.ForScale(Scale(100, dpi_)));
   if (!made) return;
-  HICON old = icon_;
+  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made));
+  if (icon_) DestroyIcon(icon_);
   icon_ = made;
-  if (painted_) ApplyIcon();
-  if (old) DestroyIcon(old);
 }
 
 }  // namespace gui::win32

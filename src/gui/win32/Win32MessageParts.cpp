@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "gui/Dialogs.h"
+#include "gui/win32/Win32Colors.h"
+#include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
 
@@ -25,16 +27,20 @@ LPCSTR IconNameOf(MessageIcon icon) {
 
 }  // namespace
 
+// Measured at the DPI a new form is made at, and handed back in design
+// pixels rounded up: the dialog's units then come from the font as it is
+// drawn there, and the text fits once the layer's sizes are scaled again.
 TPoint MessageTextExtent(const TFont& font, const std::string& text, int wrapWidth) {
-  RECT r{0, 0, wrapWidth, 0};
+  const int dpi = SystemDpi();
+  RECT r{0, 0, Scale(wrapWidth, dpi), 0};
   const UINT flags =
       DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, FontOf(font));
+  HGDIOBJ old = SelectObject(dc, FontOf(font, dpi));
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  return {r.right - r.left, r.bottom - r.top};
+  return {Unscale(r.right - r.left, dpi), Unscale(r.bottom - r.top, dpi)};
 }
 
 TBitmap StockMessageIcon(MessageIcon icon, TColor background) {
@@ -46,7 +52,7 @@ TBitmap StockMessageIcon(MessageIcon icon, TColor background) {
   // Drawn over the face colour, so every pixel is opaque.
   std::vector<std::uint32_t> pixels = DrawnPixels(screen, kSize, kSize, [&](HDC dc) {
     RECT all{0, 0, kSize, kSize};
-    HBRUSH brush = CreateSolidBrush(ColorRefOf(background));
+    HBRUSH brush = CreateSolidBrush(BackColorOf(background));
     FillRect(dc, &all, brush);
     DeleteObject(brush);
     DrawIconEx(dc, 0, 0, handle, kSize, kSize, 0, nullptr, DI_NORMAL);
@@ -56,6 +62,7 @@ TBitmap StockMessageIcon(MessageIcon icon, TColor background) {
   return TBitmap(kSize, kSize, std::move(pixels));
 }
 
-int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+// In design pixels, as the layer lays the dialog out.
+int ScreenWidth() { return Unscale(GetSystemMetrics(SM_CXSCREEN), SystemDpi()); }
 
 }  // namespace gui::win32

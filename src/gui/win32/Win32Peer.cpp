@@ -8,6 +8,8 @@
 
 #include "gui/Forms.h"
 #include "gui/win32/Win32Accessible.h"
+#include "gui/win32/Win32Colors.h"
+#include "gui/win32/Win32Dpi.h"
 #include "gui/win32/Win32Support.h"
 
 namespace gui::win32 {
@@ -98,7 +100,7 @@ void Win32Peer::CreateChild(const char* className, DWORD style, DWORD exStyle, b
 void Win32Peer::CreateHandle() {
   if (!child_.className) return;
   RegisterWindowClasses();
-  const TRect r = WindowBounds();
+  const TRect r = ScaleRect(WindowBounds(), Dpi());
   DWORD style = child_.style | WS_CHILD | WS_CLIPSIBLINGS;
   const char* text = "";
   if (withState_) {
@@ -111,6 +113,40 @@ void Win32Peer::CreateHandle() {
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
                               GetModuleHandleA(nullptr), nullptr);
   Adopt(hwnd, child_.subclass);
+}
+
+int Win32Peer::Dpi() const {
+  const TControl* root = &Control();
+  while (root->Parent()) root = root->Parent();
+  const auto* peer = static_cast<const Win32Peer*>(root->Peer());
+  return peer ? peer->FormDpi() : SystemDpi();
+}
+
+// A control outside any form is laid out where a new form would be.
+int Win32Peer::FormDpi() const { return hwnd_ ? WindowDpi(hwnd_) : SystemDpi(); }
+
+int Win32Peer::Scaled(int value) const { return Scale(value, Dpi()); }
+
+HFONT Win32Peer::Font() const { return FontOf(Control().Font(), Dpi()); }
+
+SIZE Win32Peer::CaptionExtent() const {
+  if (Control().Caption().empty()) return {0, 0};
+  HDC dc = GetDC(hwnd_);
+  const SIZE size = TextExtent(dc, Font(), Control().Caption());
+  ReleaseDC(hwnd_, dc);
+  return size;
+}
+
+RECT Win32Peer::TextBox() const {
+  const POINT origin = CaptionOrigin();
+  const SIZE extent = CaptionExtent();
+  return {origin.x, origin.y, origin.x + extent.cx, origin.y + extent.cy};
+}
+
+SIZE Win32Peer::CaptionRoom() const {
+  RECT r{};
+  if (hwnd_) GetClientRect(hwnd_, &r);
+  return {r.right - r.left, r.bottom - r.top};
 }
 
 HWND Win32Peer::Handle() const {
@@ -135,7 +171,7 @@ void Win32Peer::HandleNeeded() {
   if (form) {
     // Made with its frame, caption, place and enabled state; new and
     // hidden, it needs no repainting.
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(Control().Font())), FALSE);
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   } else {
     SyncMadeWithState();
   }
@@ -154,7 +190,7 @@ void Win32Peer::HandleNeeded() {
 // drawn yet, so nothing is redrawn) and what its kind keeps of its own.
 void Win32Peer::SyncMadeWithState() {
   syncing_ = true;
-  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(Control().Font())), FALSE);
+  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   SyncState();
   syncing_ = false;
 }
@@ -176,7 +212,7 @@ void Win32Peer::Recreate(const char* className, DWORD style, DWORD exStyle) {
   SetWindowLongPtrA(old, GWLP_USERDATA, 0);
   if (original_) SetWindowLongPtrA(old, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
   original_ = nullptr;
-  const TRect r = WindowBounds();
+  const TRect r = ScaleRect(WindowBounds(), Dpi());
   HWND hwnd = CreateWindowExA(exStyle, className, "", style, r.Left, r.Top, r.Width(), r.Height(),
                               GetParent(old),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(old))),
@@ -185,7 +221,7 @@ void Win32Peer::Recreate(const char* className, DWORD style, DWORD exStyle) {
   Adopt(hwnd, subclass);
   SetWindowPos(hwnd, above ? above : HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(Control().Font())), FALSE);
+  SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   if (focused) ::SetFocus(hwnd);
 }
 
@@ -242,8 +278,8 @@ LRESULT Win32Peer::WindowProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
 }
 
 HBRUSH Win32Peer::CtlColor(HDC dc) {
-  SetTextColor(dc, ColorRefOf(Control().Font().Color));
-  SetBkColor(dc, ColorRefOf(Control().Color()));
+  SetTextColor(dc, TextColorOf(Control().Font().Color, Control().Color()));
+  SetBkColor(dc, BackColorOf(Control().Color()));
   return BrushOf(Control().Color());
 }
 
@@ -268,7 +304,7 @@ void Win32Peer::Sync(Aspect aspect) {
 }
 
 void Win32Peer::SyncBounds() {
-  const TRect r = WindowBounds();
+  const TRect r = ScaleRect(WindowBounds(), Dpi());
   SetWindowPos(hwnd_, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -296,7 +332,7 @@ void Win32Peer::SyncVisible() {
 }
 
 void Win32Peer::SyncFont() {
-  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(Control().Font())), TRUE);
+  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
   SyncColors();
 }
 

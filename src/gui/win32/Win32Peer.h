@@ -35,6 +35,21 @@ class Win32Peer : public ControlPeer {
   void SetFocus() override;
   // How often the window has been painted since it was made.
   int PaintCount() const { return paints_; }
+  // The DPI the control is laid out at: its form's.
+  int Dpi() const;
+  // A design length at that DPI.
+  int Scaled(int value) const;
+  // The font the window draws with, at that DPI.
+  HFONT Font() const;
+  // The extent of the control's caption as its window draws it, and the
+  // room its window gives the caption, both in pixels at the control's DPI
+  // (for the test that no text is cut).
+  virtual SIZE CaptionExtent() const;
+  virtual SIZE CaptionRoom() const;
+  // Where in the client area the caption starts, and the box its letters
+  // take there (a button's glyph left out).
+  virtual POINT CaptionOrigin() const { return {0, 0}; }
+  virtual RECT TextBox() const;
 
   // The windowed control behind this peer, or null for a graphic one.
   TWinControl* WinControl() const { return dynamic_cast<TWinControl*>(&Control()); }
@@ -69,8 +84,10 @@ class Win32Peer : public ControlPeer {
   // fixes at creation (an edit's alignment, wrapping and scroll bars).
   void Recreate(const char* className, DWORD style, DWORD exStyle);
 
-  // Where the window lies in its parent: the control's bounds.
+  // Where the window lies in its parent, in design pixels: the control's bounds.
   virtual TRect WindowBounds() const { return Control().BoundsRect(); }
+  // A form's DPI; the controls on it ask theirs.
+  virtual int FormDpi() const;
   virtual void SyncBounds();
   virtual void SyncText();
   virtual void SyncEnabled();

@@ -11,6 +11,7 @@
 
 #include "gui/MakeApplication.h"
 #include "gui/Testing.h"
+#include "gui/win32/Win32Colors.h"
 #include "gui/win32/Win32Peer.h"
 #include "gui/win32/Win32Support.h"
 #include "platform/win32/Ole32.h"
@@ -278,5 +279,37 @@ bool WindowMade(const TControl& control) {
 }
 
 void* ApplicationWindowHandle() { return ApplicationWindow(); }
+
+int DpiOf(const TControl& control) {
+  return static_cast<const Win32Peer*>(control.Peer())->Dpi();
+}
+
+namespace {
+
+BOOL CALLBACK TellSettingChanged(HWND hwnd, LPARAM) {
+  SendMessageA(hwnd, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+void SetHighContrast(bool on) {
+  SetHighContrastForTest(on ? std::optional<bool>(true) : std::nullopt);
+  EnumThreadWindows(GetCurrentThreadId(), TellSettingChanged, 0);
+  gui::testing::ProcessEvents();
+}
+
+CaptionFit MeasureCaption(const TControl& control) {
+  const auto* peer = static_cast<const Win32Peer*>(control.Peer());
+  peer->Handle();
+  const SIZE text = peer->CaptionExtent();
+  const SIZE room = peer->CaptionRoom();
+  const POINT origin = peer->CaptionOrigin();
+  const RECT box = peer->TextBox();
+  return {static_cast<int>(text.cx),   static_cast<int>(text.cy),   static_cast<int>(room.cx),
+          static_cast<int>(room.cy),   static_cast<int>(origin.x),  static_cast<int>(origin.y),
+          static_cast<int>(box.left),  static_cast<int>(box.top),   static_cast<int>(box.right),
+          static_cast<int>(box.bottom)};
+}
 
 }  // namespace gui::win32::testing

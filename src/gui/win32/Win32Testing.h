@@ -12,4 +12,22 @@ bool WindowMade(const TControl& control);
 // The application window (an HWND), which carries the task-bar entry.
 void* ApplicationWindowHandle();
 
+// The DPI the control is laid out at (its form's).
+int DpiOf(const TControl& control);
+// The control's text as its window draws it at that DPI, and the room the
+// window gives it, in pixels.
+struct CaptionFit {
+  int textWidth, textHeight;
+  int roomWidth, roomHeight;
+  int textLeft, textTop;  // where the text starts in the client area
+  // The box its letters take in the client area (a button's glyph left out).
+  int boxLeft, boxTop, boxRight, boxBottom;
+};
+CaptionFit MeasureCaption(const TControl& control);
+
+// High contrast as the system would report it (Wine always reports it
+// off), told to every form as the system tells a change of it
+// (WM_SETTINGCHANGE); `on` false gives the system's state back.
+void SetHighContrast(bool on);
+
 }  // namespace gui::win32::testing
