@@ -12,6 +12,10 @@
 //     status 0 once seen, 1 when SECONDS (default 60) pass.
 //   window_probe show
 //     Prints the active window and its focus once.
+//   window_probe caption TITLE [SECONDS]
+//     Waits until a visible window captioned TITLE is shown and prints the
+//     middle of its caption bar in screen coordinates ("x y"), where a user
+//     clicks to bring it forward; exit status 1 when SECONDS pass.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -102,6 +106,43 @@ int Wait(const std::string& title, const std::string& focus, double seconds) {
   return 0;
 }
 
+struct Captioned {
+  std::wstring title;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindCaptioned(HWND hwnd, LPARAM param) {
+  auto* wanted = reinterpret_cast<Captioned*>(param);
+  // The hidden application window may share the title; only a shown window
+  // with a caption bar is one a user can click.
+  if (!IsWindowVisible(hwnd) || (GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION) return TRUE;
+  wchar_t text[256] = {};
+  GetWindowTextW(hwnd, text, 256);
+  if (wanted->title != text) return TRUE;
+  wanted->found = hwnd;
+  return FALSE;
+}
+
+int Caption(const std::wstring& title, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  Captioned wanted{title};
+  RECT frame{};
+  for (;;) {
+    wanted.found = nullptr;
+    EnumWindows(FindCaptioned, reinterpret_cast<LPARAM>(&wanted));
+    if (wanted.found != nullptr && GetWindowRect(wanted.found, &frame)) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      std::printf("timed out waiting for a window captioned \"%s\"\n", Utf8(title.c_str()).c_str());
+      return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const int border = GetSystemMetrics(SM_CYFRAME);
+  std::printf("%ld %ld\n", (frame.left + frame.right) / 2,
+              frame.top + border + GetSystemMetrics(SM_CYCAPTION) / 2);
+  return 0;
+}
+
 // The command line as UTF-8: titles may hold any letter.
 std::string Argument(wchar_t** argv, int index, int argc) {
   return index < argc ? Utf8(argv[index]) : std::string();
@@ -117,10 +158,14 @@ int main() {
     Print(Look());
     return 0;
   }
+  if (verb == "caption" && argc >= 3) {
+    std::string seconds = Argument(argv, 3, argc);
+    return Caption(argv[2], seconds.empty() ? 60.0 : std::stod(seconds));
+  }
   if (verb == "wait" && argc >= 3) {
     std::string seconds = Argument(argv, 4, argc);
     return Wait(Argument(argv, 2, argc), Argument(argv, 3, argc), seconds.empty() ? 60.0 : std::stod(seconds));
   }
-  std::fprintf(stderr, "usage: window_probe wait TITLE [FOCUS] [SECONDS] | show\n");
+  std::fprintf(stderr, "usage: window_probe wait TITLE [FOCUS] [SECONDS] | show | caption TITLE [SECONDS]\n");
   return 2;
 }

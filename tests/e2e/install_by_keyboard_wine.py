@@ -82,9 +82,11 @@ def make_prefix(env, prefix, template, user=None, desktop=False):
     if user:
         env["USER"] = user
     e2e.run([TEMPLATE_TOOL, "copy", template, prefix], env)
-    e2e.run([WINE64, "regedit", "/S", "Z:" + os.path.abspath(CLASSIC_COLOURS)], env)
-    if desktop:
-        e2e.run([WINE64, "regedit", "/S", "Z:" + os.path.abspath(DESKTOP_WINDOW)], env)
+    # One start of the registry editor for every setting: under load a
+    # second start right after the first, now and then, could not start
+    # ("ShellExecuteEx failed: Internal error").
+    settings = [CLASSIC_COLOURS] + ([DESKTOP_WINDOW] if desktop else [])
+    e2e.run([WINE64, "regedit", "/S"] + ["Z:" + os.path.abspath(f) for f in settings], env)
     # The colours take effect when a wine server starts; from here on one
     # server stays until the end (-k), so every later Wine start (the
     # program, the probe, reg, cmd) meets the same registry in memory
@@ -277,6 +279,20 @@ class Screen:
         if status != 0:
             raise Failure(f"window_probe: {seen}")
 
+    def caption(self, title, timeout=e2e.WAIT):
+        """Where a user clicks on the shown window captioned `title`: the
+        middle of its caption bar, in the Wine desktop's coordinates."""
+        with tempfile.TemporaryFile() as out:
+            probe = subprocess.Popen([self.loader, self.probe, "caption", title, str(timeout)],
+                                     env=self.env, stdout=out, stderr=subprocess.STDOUT)
+            status = probe.wait(timeout=timeout + 60)
+            out.seek(0)
+            seen = out.read().decode("utf-8", "backslashreplace").strip()
+        if status != 0:
+            raise Failure(f"window_probe: {seen}")
+        x, y = seen.split()
+        return x, y
+
     def keys(self, window, title, *names, focus=""):
         """Typed as a user who looks first types: once the window is active
         with the expected focus, in Wine and on the X server alike."""
@@ -427,11 +443,18 @@ def case_success(screen, setup, payload, shots, user):
     check_success(env, payload, user)
 
 
-def desktop_window(env):
-    """The Wine desktop window's X window, once it holds the keyboard."""
-    window = e2e.find_window(env, "Default - Wine desktop")
-    e2e.wait_focused(env, window)
-    return window
+def bring_forward(screen, title):
+    """Inside a Wine desktop window, as a user who sees the program's window
+    come up clicks its caption: whether that window or the desktop became
+    active first depends on which of the program and Wine's desktop got
+    there first (under load, now and then, the desktop: nothing active).
+    The click makes the window active and gives the desktop's X window the
+    keyboard; it does nothing else."""
+    env = screen.env
+    desktop = e2e.find_window(env, "Default - Wine desktop")
+    x, y = screen.caption(title)
+    e2e.run(["xdotool", "mousemove", "--window", desktop, x, y, "click", "1"], env)
+    e2e.wait_focused(env, desktop)
 
 
 def case_typeahead(screen, setup, payload, shots, user):
@@ -443,8 +466,8 @@ def case_typeahead(screen, setup, payload, shots, user):
     env = screen.env
     program = start(env, screen.loader, setup)
     try:
+        bring_forward(screen, "Setup")
         screen.wait_active("Setup", focus="Next")
-        desktop_window(env)
         e2e.typed(env, *steps.NEXT, *steps.ACCEPT_LICENCE)
         screen.wait_active(SHORTCUTS, focus="Yes", timeout=120)
         e2e.typed(env, *steps.YES_TO_SHORTCUTS, *steps.OK_AT_THE_END)

@@ -113,11 +113,22 @@ endif()
 # tovra_wine_display_test(NAME program): a program whose windows need a
 # display, run whole under Wine on a private Xvfb at 96 dpi with a window
 # manager (with-display.sh says why).
+# Every prefix of a display test gets the classic colour scheme
+# (classic-colours.reg) and one desktop window holding every window
+# (desktop-window.reg), with any further settings, in one start of the
+# registry editor: under load a second start right after the first, now
+# and then, could not start ("ShellExecuteEx failed: Internal error").
+function(tovra_wine_prepare out)
+  set(files Z:${TOVRA_WINE_CLASSIC_COLOURS} Z:${TOVRA_WINE_DESKTOP_WINDOW})
+  foreach(extra IN LISTS ARGN)
+    list(APPEND files Z:${extra})
+  endforeach()
+  list(JOIN files " " files)
+  set(${out} "\"$WINE\" regedit /S ${files}" PARENT_SCOPE)
+endfunction()
+
 function(tovra_wine_display_test name program)
-  # The prefix gets the classic colour scheme first (classic-colours.reg),
-  # and one desktop window holding every window (desktop-window.reg).
-  set(prepare "\"$WINE\" regedit /S Z:${TOVRA_WINE_CLASSIC_COLOURS}")
-  string(APPEND prepare " && \"$WINE\" regedit /S Z:${TOVRA_WINE_DESKTOP_WINDOW}")
+  tovra_wine_prepare(prepare)
   set(environment "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
   foreach(locale IN LISTS TOVRA_WINE_LOCALES)
     tovra_wine_add(${name} ${locale} "${environment}"
@@ -147,9 +158,7 @@ function(tovra_wine_dpi_test name program dpi)
   file(WRITE ${reg} "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"
     "\"LogPixels\"=dword:${zeros}${hex}\n\n"
     "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n\"Default\"=\"${width}x${height}\"\n")
-  set(prepare "\"$WINE\" regedit /S Z:${TOVRA_WINE_CLASSIC_COLOURS}")
-  string(APPEND prepare " && \"$WINE\" regedit /S Z:${TOVRA_WINE_DESKTOP_WINDOW}")
-  string(APPEND prepare " && \"$WINE\" regedit /S Z:${reg}")
+  tovra_wine_prepare(prepare ${reg})
   set(environment "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
   list(APPEND environment "TOVRA_EXPECTED_DPI=${dpi}")
   tovra_wine_add(${name} C.UTF-8 "${environment}"
@@ -161,9 +170,7 @@ endfunction()
 # before the wineserver starts again), in the C locale only.
 # TOVRA_COLOUR_SCHEME tells the program which.
 function(tovra_wine_scheme_test name program scheme)
-  set(prepare "\"$WINE\" regedit /S Z:${TOVRA_WINE_CLASSIC_COLOURS}")
-  string(APPEND prepare " && \"$WINE\" regedit /S Z:${TOVRA_WINE_DESKTOP_WINDOW}")
-  string(APPEND prepare " && \"$WINE\" regedit /S Z:${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${scheme}.reg")
+  tovra_wine_prepare(prepare ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${scheme}.reg)
   set(environment "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN_PREPARE_COMMAND=${prepare}")
   list(APPEND environment "TOVRA_COLOUR_SCHEME=${scheme}")
   tovra_wine_add(${name} C.UTF-8 "${environment}"
