@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What a Linux screen reader reads of the built wizard: the program runs
-under Xvfb with a D-Bus session of its own (run this script under
-dbus-run-session) and the AT-SPI bus, which Qt's bridge serves with
+under Xvfb with a D-Bus session and a runtime folder of its own (the
+script starts itself again under dbus-run-session) and the AT-SPI bus, which Qt's bridge serves with
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, and pyatspi, the library Orca reads
 with, walks the main window, the licence dialog and the shortcut dialog
 and prints each as a table (role, name, value). The wizard is driven by
@@ -201,14 +201,28 @@ def run(setup, env):
             program.kill()
 
 
+def in_a_session_of_its_own():
+    """This script again, in a D-Bus session with a runtime folder of its
+    own: the accessibility bus's launcher puts its socket in the user's
+    runtime folder (else ~/.cache/at-spi), so two runs side by side with
+    the same one took each other's bus, and the program registered on the
+    other run's."""
+    runtime = tempfile.mkdtemp(prefix="tovra-a11y-runtime-")
+    try:
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, TOVRA_A11Y_SESSION="1")
+        return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
+                               *sys.argv[1:]], env=env).returncode
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
 def main():
     global pyatspi, GLib
     parser = argparse.ArgumentParser()
     parser.add_argument("--setup", required=True)
     args = parser.parse_args()
-    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-        print("read_by_screen_reader: no D-Bus session (run it under dbus-run-session)", file=sys.stderr)
-        return 1
+    if not os.environ.get("TOVRA_A11Y_SESSION"):
+        return in_a_session_of_its_own()
     tmp = tempfile.mkdtemp(prefix="tovra-a11y-")
     xvfb = wm = None
     try:
