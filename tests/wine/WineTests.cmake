@@ -163,6 +163,7 @@ function(tovra_wine_dpi_test name program dpi)
   list(APPEND environment "TOVRA_EXPECTED_DPI=${dpi}")
   tovra_wine_add(${name} C.UTF-8 "${environment}"
     ${TOVRA_WINE_DISPLAY} ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} @TEMPLATE@ @PREFIX@ ${program})
+  set_tests_properties(${name} PROPERTIES LABELS display)
 endfunction()
 
 # tovra_wine_scheme_test(NAME program SCHEME): a display test under another
@@ -175,6 +176,7 @@ function(tovra_wine_scheme_test name program scheme)
   list(APPEND environment "TOVRA_COLOUR_SCHEME=${scheme}")
   tovra_wine_add(${name} C.UTF-8 "${environment}"
     ${TOVRA_WINE_DISPLAY} ${TOVRA_WINE_RUNNER} ${TOVRA_WINE_ARCH} @TEMPLATE@ @PREFIX@ ${program})
+  set_tests_properties(${name} PROPERTIES LABELS display)
 endfunction()
 
 # The manifest check itself: it must fail on each way a manifest can say
