@@ -528,7 +528,9 @@ def case_readonly(screen, setup, payload, shots, user):
         subprocess.run(["chattr", "-i", blocked], capture_output=True)
 
 
-def run_readonly(screen, setup, blocked, shots):
+def install_until_the_copy_fails(screen, setup, shots):
+    """Next, the licence accepted, and the program left once the text area
+    tells of the failed copy."""
     env = screen.env
     program = start(env, screen.loader, setup)
     try:
@@ -541,6 +543,10 @@ def run_readonly(screen, setup, blocked, shots):
     finally:
         if program.poll() is None:
             program.kill()
+
+
+def run_readonly(screen, setup, blocked, shots):
+    install_until_the_copy_fails(screen, setup, shots)
     e2e.check_unchanged(blocked, b"an earlier edition's list")
 
 
@@ -548,19 +554,8 @@ def case_damaged(screen, setup, payload, shots, user, damaged):
     """The fixture built with one payload file damaged after its digest was
     made: the text area tells of the failed copy, and of the listed files
     only those before the damaged one are installed."""
-    env = screen.env
-    program = start(env, screen.loader, setup)
-    try:
-        main = main_window(env, "Setup")
-        screen.keys(main, "Setup", *steps.NEXT, focus="Next")
-        accept_licence(screen, None)
-        screen.wait_active("Setup")
-        e2e.exit_after_failed_copy(env, main)
-        e2e.finish(program)
-    finally:
-        if program.poll() is None:
-            program.kill()
-    e2e.check_installed_before_damaged(unix_path(env, TARGET), payload, damaged)
+    install_until_the_copy_fails(screen, setup, None)
+    e2e.check_installed_before_damaged(unix_path(screen.env, TARGET), payload, damaged)
 
 
 CASES = {"success": case_success, "readonly": case_readonly, "typeahead": case_typeahead,
