@@ -291,14 +291,9 @@ def case_success(env, tmp, setup, payload):
     check_link(os.path.join(paths["programs"], "Tovra", "RuvodO.lnk"), env)
 
 
-def case_readonly(env, tmp, setup, payload):
-    paths = machine_paths(tmp)
-    os.makedirs(paths["target"])
-    model = sorted(n for n in payload if n.lower().endswith(".def"))[0]
-    blocked = os.path.join(paths["target"], model)
-    with open(blocked, "wb") as f:
-        f.write(b"an earlier edition's data")
-    os.chmod(blocked, 0o444)
+def install_until_the_copy_fails(env, setup):
+    """Next, the licence accepted, and the program left once the text area
+    tells of the failed copy."""
     program = subprocess.Popen([setup], env=env)
     try:
         main = find_window(env, "Setup")
@@ -309,6 +304,17 @@ def case_readonly(env, tmp, setup, payload):
     finally:
         if program.poll() is None:
             program.kill()
+
+
+def case_readonly(env, tmp, setup, payload):
+    paths = machine_paths(tmp)
+    os.makedirs(paths["target"])
+    model = sorted(n for n in payload if n.lower().endswith(".def"))[0]
+    blocked = os.path.join(paths["target"], model)
+    with open(blocked, "wb") as f:
+        f.write(b"an earlier edition's data")
+    os.chmod(blocked, 0o444)
+    install_until_the_copy_fails(env, setup)
     check_unchanged(blocked, b"an earlier edition's data")
 
 
@@ -393,16 +399,7 @@ def check_installed_before_damaged(target, payload, damaged):
 
 
 def case_damaged(env, tmp, setup, payload, damaged):
-    program = subprocess.Popen([setup], env=env)
-    try:
-        main = find_window(env, "Setup")
-        keys(env, main, *steps.NEXT)
-        accept_licence(env)
-        exit_after_failed_copy(env, main)
-        finish(program)
-    finally:
-        if program.poll() is None:
-            program.kill()
+    install_until_the_copy_fails(env, setup)
     check_installed_before_damaged(machine_paths(tmp)["target"], payload, damaged)
 
 
