@@ -65,6 +65,10 @@ make_template() {
   # wineboot returns before its children settle; wait for a quiet server.
   "$wineserver" -w
   [ -f "$template/system.reg" ] || { echo "prefix-template.sh: wineboot made no prefix at $template"; exit 1; }
+  # A program that crashes prints its backtrace and ends. Wine's crash
+  # dialog would wait on a display nobody looks at until the test's timeout.
+  "$wine64_loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  "$wineserver" -w
   # Wine links the user's Desktop, Documents, Templates and the like to the
   # host's home folder; a test that writes a shortcut on the desktop must
   # not reach it. Each such link becomes an empty folder of the prefix's own.
