@@ -19,6 +19,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -139,12 +140,15 @@ def main():
     parser.add_argument("--cores", default="0,1", help="the two cores of the two-core condition")
     parser.add_argument("--jobs", type=int, help="runs at once (default: the cores less one under "
                         "load, three on two cores, as CTest runs the Wine tests)")
+    parser.add_argument("--tests", help="only the display tests whose names this regular "
+                        "expression finds (a fault being chased)")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     everything = load_tests(build)
-    chosen = [t for t in everything if "display" in t.labels]
+    chosen = [t for t in everything if "display" in t.labels
+              and (not args.tests or re.search(args.tests, t.name))]
     if not chosen:
-        sys.exit(f"stress: no test labelled display in {build}")
+        sys.exit(f"stress: no test labelled display in {build}" + (f" matches {args.tests}" if args.tests else ""))
     setups, cleanups = fixture_tests(everything, chosen)
     logs = os.path.join(build, "stress")
     shutil.rmtree(logs, ignore_errors=True)

@@ -9,16 +9,17 @@ would find it:
   second Setup started while the first waits in that box brings the first
   one's box to the front and ends; once RuvodO has ended, Retry installs
   the edition whole.
-- scanner: an on-access scanner (scanner.exe) holds a changed file of an
-  earlier installation from the start of the copy until two seconds after
-  Setup came to it; the installation succeeds with every file new.
+- scanner: an on-access scanner (scanner.exe) holds a file of an earlier
+  installation for two seconds from the moment the copy is about to write
+  over it (the test's copy of the program waits there for the scanner);
+  the installation succeeds with every file new.
 - long_target: a 300-character folder typed through "Browse...": "Yes" in
   the Confirm box makes nothing, "Next" shows the error box, and no level
   of the folder is on disk.
 
     busy_files_wine.py (the arguments of install_by_keyboard_wine.py)
         --running-program running_program.exe --module language_module.dll
-        --scanner scanner.exe
+        --scanner scanner.exe --paced-setup paced/Setup.exe
 
 Every wait is on something the test can see: a file a helper writes once
 it holds what it holds, a window, the active window and its focus, a
@@ -41,7 +42,7 @@ WARNING = "Warning"
 
 # An earlier installation as the previous version left it: the files of the
 # list with older contents, its two working modules, and files no later
-# version uses. VX-48P.def is new in this edition (the scanner waits for it).
+# version uses. VX-48P.def is new in this edition.
 EARLIER = {
     "RuvodO.cnt": b"contents of an earlier version",
     "RuvodO.exe": b"an earlier RuvodO",
@@ -213,15 +214,19 @@ def case_busy(screen, setup, payload, shots, user):
 
 
 def case_scanner(screen, setup, payload, shots, user):
+    """The test's copy of the program (--paced-setup) stops before it writes
+    VX240.def; the scanner takes the old file then, and lets the copy go on
+    into its hold."""
     env = screen.env
     target = wine.unix_path(env, TARGET)
     place_earlier(screen, target, running=False)
-    report = "c:\\scanner-report"
-    scanner = start_helper(screen, screen.helpers.scanner, TARGET, report)
+    report, reached, go = "c:\\scanner-report", "c:\\copy-reached", "c:\\copy-go"
+    scanner = start_helper(screen, screen.helpers.scanner, TARGET, report, reached, go)
+    paced = dict(env, TOVRA_PACE_FILE="VX240.def", TOVRA_PACE_REACHED=reached, TOVRA_PACE_GO=go)
     program = None
     try:
         wait_for_text(wine.unix_path(env, report), ["watching"], "the scanner did not start")
-        program = wine.start(env, screen.loader, setup)
+        program = wine.start(paced, screen.loader, screen.helpers.paced_setup)
         main = wine.main_window(env, "Setup")
         screen.keys(main, "Setup", *steps.NEXT, focus="Next")
         wine.accept_licence(screen, None)

@@ -579,6 +579,7 @@ def main(cases=None):
     parser.add_argument("--running-program", help="running_program.exe: an earlier RuvodO that runs")
     parser.add_argument("--module", help="language_module.dll: the modules it loads")
     parser.add_argument("--scanner", help="scanner.exe: an on-access scanner")
+    parser.add_argument("--paced-setup", help="scanner: the program whose copy waits before VX240.def")
     parser.add_argument("--damaged", help="damaged: the listed file whose resource the build damaged")
     args = parser.parse_args()
     reason = skip_reason(args.arch)

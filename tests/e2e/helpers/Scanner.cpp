@@ -1,16 +1,16 @@
-// An on-access virus scanner, as far as Setup meets one: once the copy into
-// FOLDER has begun (the first listed file, RuvodO.cnt, has changed), it
-// opens a changed file, the old VX240.def, for reading and shares nothing,
-// and keeps it until two seconds after Setup has come to it (VX-48P.def,
-// the file listed before it, written), so that Setup's write of it meets
-// the hold for certain.
+// An on-access virus scanner, as far as Setup meets one: it opens a file of
+// an earlier installation, the old VX240.def, for reading, shares nothing,
+// and keeps it for two seconds, at the moment Setup's copy is about to
+// write over it. The test's copy of Setup stops there (PacedHost.cpp) and
+// says so in REACHED; the scanner takes the file, then makes GO, which lets
+// the copy go on into the hold.
 //
-//   scanner FOLDER REPORT
+//   scanner FOLDER REPORT REACHED GO
 //     Writes "watching" to REPORT once it watches, then the outcome:
-//     "held" when it held the old file as described (status 0), "late ..."
-//     when the copy had already replaced the file before the scanner could
-//     take it (status 1), so that the test says so rather than pass without
-//     a hold.
+//     "held" when it held the old file as described (status 0), "not held
+//     ..." when the file was already replaced or could not be taken
+//     (status 1),
+//     so that the test says so rather than pass without a hold.
 #include <cstdio>
 #include <string>
 
@@ -27,28 +27,8 @@ void WriteText(const std::string& path, const std::string& text) {
   }
 }
 
-bool Attributes(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
-  return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) != FALSE;
-}
-
-bool SameState(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DATA& b) {
-  return a.nFileSizeLow == b.nFileSizeLow && a.nFileSizeHigh == b.nFileSizeHigh &&
-         CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime) == 0;
-}
-
-// Polled without a pause: the scanner must take its file while Setup is
-// still writing the eight before it.
-void WaitForChange(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA before{}, now{};
-  Attributes(path, before);
-  while (Attributes(path, now) && SameState(before, now)) SwitchToThread();
-}
-
-void WaitUntilWritten(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA now{};
-  while (!Attributes(path, now) || (now.nFileSizeLow == 0 && now.nFileSizeHigh == 0)) {
-    Sleep(1);
-  }
+void WaitUntilThere(const std::string& path) {
+  while (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(1);
 }
 
 std::string Read(HANDLE file) {
@@ -62,8 +42,8 @@ std::string Read(HANDLE file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: scanner FOLDER REPORT\n");
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: scanner FOLDER REPORT REACHED GO\n");
     return 2;
   }
   const std::string folder = argv[1];
@@ -75,16 +55,17 @@ int main(int argc, char** argv) {
   if (first != INVALID_HANDLE_VALUE) CloseHandle(first);
   WriteText(report, "watching\n");
 
-  WaitForChange(folder + "\\RuvodO.cnt");
+  WaitUntilThere(argv[3]);
   HANDLE file = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE || old.empty() || Read(file) != old) {
-    WriteText(report, "late: the copy replaced VX240.def before the scanner took it (error " +
+    WriteText(report, "not held: VX240.def was replaced or could not be taken (error " +
                           std::to_string(GetLastError()) + ")\n");
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    WriteText(argv[4], "go\n");
     return 1;
   }
-  WaitUntilWritten(folder + "\\VX-48P.def");
+  WriteText(argv[4], "go\n");
   Sleep(kHoldMilliseconds);
   const bool untouched = Read(file) == old;
   CloseHandle(file);
