@@ -84,7 +84,9 @@ class LayoutChecker {
     } else {
       EXPECT_TRUE(StartsWithBlanks(line, 7) && inPoint_) << "unexpected indent";
     }
-    EXPECT_NE(line.back(), ' ') << "trailing blank";
+    if (!line.empty()) {
+      EXPECT_NE(line.back(), ' ') << "trailing blank";
+    }
     EXPECT_EQ(line.find('\t'), std::string::npos);
   }
 
