@@ -21,6 +21,8 @@ set -uo pipefail
 
 mode=$1 template=$2
 manifest=$template.files
+# Booted prefixes kept between runs and shared by the presets (cached_boot).
+cache_root=${TOVRA_WINE_TEMPLATE_CACHE:-$(cd "$(dirname "$0")/../.." && pwd)/build/wine-templates}
 wine64_loader=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver64
@@ -57,14 +59,46 @@ make_template() {
     echo "prefix-template.sh: the locale $LC_ALL is not made on this system (./dev deps makes it)"
     exit 1
   fi
-  rm -rf "$template" "$manifest"
-  mkdir -p "$template"
+  rm -rf "$template" "$manifest" "$template.cache"
+  local cache
+  cache=$(cached_boot) || exit 1
+  copy_prefix "$cache" "$template" || exit 1
+  echo "$cache" >"$template.cache"
+  stamps "$template" >"$manifest"
+  echo "prefix-template.sh: $(wc -l <"$manifest") files to share, $(du -sh "$template" | cut -f1) at $template (from $cache)"
+}
+
+# A booted prefix depends only on Wine, the locale, the user's name and
+# this script, so one boot serves every preset and every later run: the
+# first to need it boots it into the cache, the others copy it from there
+# as a test copies its template (saving some 13 s and 6 s of processor
+# time per template). Prints the cached prefix's path.
+cached_boot() {
+  local version setting entry staged
+  version=$( { "$wine64_loader" --version; cat "$0"; } | sha256sum | cut -c1-16)
+  setting=$(echo "${LC_ALL:-}|${USER:-}" | sha256sum | cut -c1-16)
+  entry=$cache_root/$version/$setting
+  if [ ! -f "$entry/system.reg" ]; then
+    # Boots of another Wine or of an earlier form of this script go (each
+    # is over 1 GiB).
+    mkdir -p "$cache_root/$version"
+    find "$cache_root" -mindepth 1 -maxdepth 1 ! -name "$version" -exec rm -rf {} +
+    staged=$(mktemp -d "$cache_root/$version/boot.XXXXXX")
+    boot_prefix "$staged" >&2 || { rm -rf "$staged"; return 1; }
+    # Two presets booting at once: the first to finish is kept.
+    mv -T "$staged" "$entry" 2>/dev/null || rm -rf "$staged"
+  fi
+  echo "$entry"
+}
+
+boot_prefix() {
+  local prefix=$1
   # No menu entries or desktop files for the user; no .NET or Gecko installer.
-  export WINEPREFIX=$template WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+  export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
   "$wine64_loader" wineboot -i >/dev/null 2>&1
   # wineboot returns before its children settle; wait for a quiet server.
   "$wineserver" -w
-  [ -f "$template/system.reg" ] || { echo "prefix-template.sh: wineboot made no prefix at $template"; exit 1; }
+  [ -f "$prefix/system.reg" ] || { echo "prefix-template.sh: wineboot made no prefix at $prefix"; return 1; }
   # A program that crashes prints its backtrace and ends. Wine's crash
   # dialog would wait on a display nobody looks at until the test's timeout.
   "$wine64_loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
@@ -72,29 +106,32 @@ make_template() {
   # Wine links the user's Desktop, Documents, Templates and the like to the
   # host's home folder; a test that writes a shortcut on the desktop must
   # not reach it. Each such link becomes an empty folder of the prefix's own.
-  find "$template/drive_c/users" -type l | while read -r link; do
+  find "$prefix/drive_c/users" -type l | while read -r link; do
     rm -f "$link" && mkdir "$link"
   done
-  stamps "$template" >"$manifest"
-  echo "prefix-template.sh: $(wc -l <"$manifest") files to share, $(du -sh "$template" | cut -f1) at $template"
+  rm -f "$prefix/wineserver"
 }
 
 # The whole tree as links (cp -al keeps the symbolic links of dosdevices as
 # they are), then every file that is not to be shared made a real copy.
 # The prefix's `wineserver` note names the template's server and stays out.
 copy_template() {
-  local prefix=$1
   [ -f "$manifest" ] || { echo "prefix-template.sh: no template at $template (made by the wine.prefix fixture)"; exit 1; }
+  copy_prefix "$template" "$1"
+}
+
+copy_prefix() {   # copy_prefix FROM TO
+  local from=$1 prefix=$2
   rm -rf "$prefix"
   mkdir -p "$(dirname "$prefix")"
-  cp -al "$template" "$prefix" || exit 1
+  cp -al "$from" "$prefix" || return 1
   rm -f "$prefix/wineserver"
   local shared
   shared=$(mktemp)
-  linked_files "$template" >"$shared"
-  (cd "$template" && find . -type f ! -path ./wineserver -printf '%P\n' | LC_ALL=C sort | LC_ALL=C comm -23 - "$shared") |
+  linked_files "$from" >"$shared"
+  (cd "$from" && find . -type f ! -path ./wineserver -printf '%P\n' | LC_ALL=C sort | LC_ALL=C comm -23 - "$shared") |
     while read -r file; do
-      cp -p --remove-destination "$template/$file" "$prefix/$file" || exit 1
+      cp -p --remove-destination "$from/$file" "$prefix/$file" || exit 1
     done
   local status=$?
   rm -f "$shared"
@@ -108,9 +145,11 @@ retire_template() {
   if [ -n "$changed" ]; then
     echo "prefix-template.sh: a test wrote through a link into files the copies share:"
     echo "$changed"
+    # The cache's boot shares those files too: the next run boots afresh.
+    [ -f "$template.cache" ] && rm -rf "$(cat "$template.cache")"
     exit 1
   fi
-  [ -n "${WINE_RUN_KEEP_PREFIX:-}" ] || rm -rf "$template" "$manifest"
+  [ -n "${WINE_RUN_KEEP_PREFIX:-}" ] || rm -rf "$template" "$manifest" "$template.cache"
 }
 
 case "$mode" in
