@@ -253,8 +253,31 @@ def minimise_and_restore(env, entry, windows):
     wait_visible(env, windows, True, "restoring the task-bar entry did not bring every window back")
 
 
+# Every program a case starts, with the file its output goes to, so that a
+# failure seen once in many runs says whether the program was still there.
+STARTED = []
+
+
 def start(env, loader, setup):
-    return subprocess.Popen([loader, setup], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    """The program under Wine, its output in a file beside the prefix (a
+    pipe would stay open in Wine's desktop process after it has ended)."""
+    log = os.path.join(os.path.dirname(env["WINEPREFIX"]), f"program-{len(STARTED) + 1}.log")
+    with open(log, "wb") as out:
+        program = subprocess.Popen([loader, setup], env=env, stdout=out, stderr=subprocess.STDOUT)
+    STARTED.append((program, log))
+    return program
+
+
+def report_started():
+    """Each started program: running, or its exit status, and the end of
+    what it printed."""
+    for program, log in STARTED:
+        status = program.poll()
+        with open(log, errors="backslashreplace") as f:
+            printed = f.read()[-2000:].strip()
+        state = "still running" if status is None else f"ended with {status}"
+        print(f"{os.path.basename(program.args[1])}: {state}; printed: {printed or '(nothing)'}",
+              file=sys.stderr)
 
 
 class Screen:
@@ -277,7 +300,7 @@ class Screen:
             out.seek(0)
             seen = out.read().decode("utf-8", "backslashreplace").strip()
         if status != 0:
-            raise Failure(f"window_probe: {seen}")
+            raise Failure(f"window_probe ended with {status}: {seen or '(nothing printed)'}")
 
     def caption(self, title, timeout=e2e.WAIT):
         """Where a user clicks on the shown window captioned `title`: the
@@ -289,7 +312,7 @@ class Screen:
             out.seek(0)
             seen = out.read().decode("utf-8", "backslashreplace").strip()
         if status != 0:
-            raise Failure(f"window_probe: {seen}")
+            raise Failure(f"window_probe ended with {status}: {seen or '(nothing printed)'}")
         x, y = seen.split()
         return x, y
 
@@ -615,6 +638,7 @@ def main(cases=None):
         # Where it failed, for a failure seen once in many runs.
         print(traceback.format_exc(), file=sys.stderr)
         print(f"e2e wine {args.arch} {args.case}: FAILED: {failure}", file=sys.stderr)
+        report_started()
         return 1
     finally:
         if env:
