@@ -72,6 +72,7 @@ def run_once(test, suffix, pin, logs):
     command = test.command
     if pin:
         command = ["taskset", "-c", pin] + command
+    started = time.monotonic()
     try:
         done = subprocess.run(command, env=env, cwd=test.directory, capture_output=True, text=True,
                               errors="backslashreplace", timeout=test.timeout)
@@ -85,7 +86,7 @@ def run_once(test, suffix, pin, logs):
         return "skipped"
     os.makedirs(logs, exist_ok=True)
     with open(os.path.join(logs, f"{test.name}{suffix}.log"), "w") as f:
-        f.write(f"exit status {status}\n{output}")
+        f.write(f"exit status {status} after {time.monotonic() - started:.1f} s\n{output}")
     return "failed"
 
 
