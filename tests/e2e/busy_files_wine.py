@@ -129,12 +129,23 @@ def looked_at(screen, window, title, focus):
     screen, openbox hands the X focus to it when a window of Setup closes,
     and Wine 8 never asks for it back when Setup activates another one
     (Screen.keys says more): the user clicks the window of Setup that is
-    shown, and so does the test."""
+    shown, and so does the test. The hand-over can come after the box has
+    had the focus for a moment (Setup's main window is disabled while its
+    modal windows change, so openbox's fallback passes it by), so the test
+    looks as a user does: whenever RuvodO holds the focus, it clicks the
+    box again, until Wine reports the box active."""
     env = screen.env
-    if e2e.focused_window(env) != window:
-        e2e.run(["xdotool", "windowactivate", "--sync", window], env, check=False)
-        e2e.wait_focused(env, window)
-    screen.wait_active(title, focus)
+    deadline = time.time() + e2e.WAIT
+    while True:
+        if e2e.focused_window(env) != window:
+            e2e.run(["xdotool", "windowactivate", "--sync", window], env, check=False)
+            e2e.wait_focused(env, window)
+        try:
+            screen.wait_active(title, focus, timeout=2)
+            return
+        except Failure:
+            if time.time() > deadline:
+                raise
 
 
 def finish_installation(screen, main, program):
