@@ -126,26 +126,26 @@ def to_warning(screen, main, again=False):
 
 def looked_at(screen, window, title, focus):
     """Until `window` is active with `focus`. With RuvodO's window on the
-    screen, openbox hands the X focus to it when a window of Setup closes,
-    and Wine 8 never asks for it back when Setup activates another one
-    (Screen.keys says more): the user clicks the window of Setup that is
-    shown, and so does the test. The hand-over can come after the box has
-    had the focus for a moment (Setup's main window is disabled while its
-    modal windows change, so openbox's fallback passes it by), so the test
-    looks as a user does: whenever RuvodO holds the focus, it clicks the
-    box again, until Wine reports the box active."""
+    screen, openbox hands the X focus to it when a window of Setup closes
+    (Setup's main window is disabled while its modal windows change, so
+    the fallback passes it by), and Wine 8 never asks for it back when
+    Setup activates another one (Screen.keys says more). The box may then
+    hold the X focus while Wine still has RuvodO active: focus that comes
+    back without a click does not make Wine activate the box. The user
+    clicks the box in front of them, and so does the test: first the
+    window manager's activation, then, if Wine still shows RuvodO active, a
+    click inside the box, away from its buttons."""
     env = screen.env
-    deadline = time.time() + e2e.WAIT
-    while True:
-        if e2e.focused_window(env) != window:
-            e2e.run(["xdotool", "windowactivate", "--sync", window], env, check=False)
-            e2e.wait_focused(env, window)
-        try:
-            screen.wait_active(title, focus, timeout=2)
-            return
-        except Failure:
-            if time.time() > deadline:
-                raise
+    if e2e.focused_window(env) != window:
+        e2e.run(["xdotool", "windowactivate", "--sync", window], env, check=False)
+        e2e.wait_focused(env, window)
+    try:
+        screen.wait_active(title, focus, timeout=2)
+        return
+    except Failure:
+        pass
+    e2e.run(["xdotool", "mousemove", "--window", window, "4", "4", "click", "1"], env)
+    screen.wait_active(title, focus)
 
 
 def finish_installation(screen, main, program):
