@@ -588,6 +588,11 @@ CASES = {"success": case_success, "readonly": case_readonly, "typeahead": case_t
 def main(cases=None):
     """Runs one case of `cases` (this file's own by default), named by --case."""
     cases = cases or CASES
+    # As tests/wine/fixed-layout.sh says: every Wine process of the case
+    # (the server, the program, the probe) laid out without randomisation.
+    if not os.environ.get("TOVRA_FIXED_LAYOUT") and shutil.which("setarch"):
+        os.environ["TOVRA_FIXED_LAYOUT"] = "1"
+        os.execvp("setarch", ["setarch", os.uname().machine, "-R", sys.executable, *sys.argv])
     parser = argparse.ArgumentParser()
     parser.add_argument("--setup", required=True)
     parser.add_argument("--arch", choices=sorted(LOADERS), required=True)

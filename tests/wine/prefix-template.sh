@@ -18,6 +18,7 @@
 # and time, and `retire` fails, naming the file, when one differs.
 # WINE_RUN_KEEP_PREFIX keeps the template.
 set -uo pipefail
+source "$(dirname "$0")/fixed-layout.sh" "$@"
 
 mode=$1 template=$2
 manifest=$template.files

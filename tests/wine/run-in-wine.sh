@@ -19,6 +19,7 @@
 # removed when the test passes; a failed test's prefix stays for a look, as
 # does every prefix with WINE_RUN_KEEP_PREFIX set.
 set -uo pipefail
+source "$(dirname "$0")/fixed-layout.sh" "$@"
 
 arch=$1 template=$2 prefix=$3; shift 3
 # The stress command runs copies of one test side by side, each in a
